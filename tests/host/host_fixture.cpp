@@ -1,0 +1,78 @@
+#include "host_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+juce::AudioPluginFormatManager& formats() {
+  static juce::AudioPluginFormatManager fm;
+  if (fm.getNumFormats() == 0) {
+    fm.addFormat(new juce::VST3PluginFormat());
+    fm.addFormat(new juce::LV2PluginFormat());
+  }
+  return fm;
+}
+
+juce::AudioPluginFormat* format_named(const juce::String& name) {
+  for (auto* f : formats().getFormats())
+    if (f->getName() == name) return f;
+  return nullptr;
+}
+
+// An LV2 scan of a folder also returns the plug-ins of the user's folders: keep the one whose URI we built.
+void find_lv2(const Host_bundle& b, juce::OwnedArray<juce::PluginDescription>& found) {
+  auto* lv2 = format_named("LV2");
+  const juce::File bundle(b.lv2);
+  for (auto& uri : lv2->searchPathsForPlugins(juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()),
+                                              true, false))
+    if (uri == juce::String(b.lv2_uri)) lv2->findAllTypesForFile(found, uri);
+}
+}  // namespace
+
+std::string Host_case::label() const {
+  return std::string(bundle->edition) + (format == Host_format::vst3 ? "_VST3" : "_LV2");
+}
+
+std::vector<Host_case> all_host_cases() {
+  std::vector<Host_case> cases;
+  for (auto& b : host_bundles)
+    for (auto f : {Host_format::vst3, Host_format::lv2}) cases.push_back({&b, f});
+  return cases;
+}
+
+const Host_bundle& host_bundle(const char* edition) {
+  for (auto& b : host_bundles)
+    if (juce::String(b.edition) == edition) return b;
+  throw std::runtime_error("no such edition");
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load_plugin(const Host_case& c, double rate, int block) {
+  juce::OwnedArray<juce::PluginDescription> found;
+  if (c.format == Host_format::vst3)
+    format_named("VST3")->findAllTypesForFile(found, c.bundle->vst3);
+  else
+    find_lv2(*c.bundle, found);
+  if (found.isEmpty()) {
+    ADD_FAILURE() << "no plug-in found in " << (c.format == Host_format::vst3 ? c.bundle->vst3 : c.bundle->lv2);
+    return nullptr;
+  }
+  juce::String err;
+  auto p = formats().createPluginInstance(*found[0], rate, block, err);
+  if (p == nullptr) ADD_FAILURE() << "cannot create " << c.label() << ": " << err;
+  return p;
+}
+
+juce::MidiBuffer run_block(juce::AudioPluginInstance& p, const juce::MidiBuffer& in, int n,
+                           juce::AudioBuffer<float>* audio_out) {
+  const int channels = juce::jmax(1, p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
+  juce::AudioBuffer<float> buf(channels, n);
+  buf.clear();
+  juce::MidiBuffer midi(in);
+  p.processBlock(buf, midi);
+  if (audio_out != nullptr) *audio_out = buf;
+  return midi;
+}
+
+juce::File host_output_folder() {
+  const char* dir = std::getenv("LIRVANE_HOST_OUT");
+  return dir != nullptr ? juce::File(dir) : juce::File::getCurrentWorkingDirectory();
+}

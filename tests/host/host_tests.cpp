@@ -1,0 +1,153 @@
+// The built VST3 and LV2 bundles of every edition, loaded and driven as a host would.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "host_fixture.h"
+
+namespace {
+
+class Host : public testing::TestWithParam<Host_case> {};
+
+bool edition_is(const Host_case& c, const char* name) { return juce::String(c.bundle->edition) == name; }
+
+juce::MidiBuffer chord_on(int channel, std::initializer_list<int> keys) {
+  juce::MidiBuffer m;
+  int pos = 10;
+  for (int k : keys) m.addEvent(juce::MidiMessage::noteOn(channel, k, (juce::uint8)100), pos++);
+  return m;
+}
+
+juce::MidiBuffer chord_off(int channel, std::initializer_list<int> keys) {
+  juce::MidiBuffer m;
+  int pos = 5;
+  for (int k : keys) m.addEvent(juce::MidiMessage::noteOff(channel, k), pos++);
+  return m;
+}
+
+// Every note-on that left the plug-in must be ended by a note-off of the same channel and key.
+struct Note_ledger {
+  std::map<std::pair<int, int>, int> sounding;
+  int note_ons = 0;
+  void add(const juce::MidiBuffer& out) {
+    for (const auto meta : out) {
+      const auto m = meta.getMessage();
+      if (m.isNoteOn())
+        ++sounding[{m.getChannel(), m.getNoteNumber()}], ++note_ons;
+      else if (m.isNoteOff() && --sounding[{m.getChannel(), m.getNoteNumber()}] == 0)
+        sounding.erase({m.getChannel(), m.getNoteNumber()});
+    }
+  }
+};
+
+TEST_P(Host, ReportsEditionNameBusesAndMidiFlags) {
+  const auto& c = GetParam();
+  auto p = load_plugin(c);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getName(), juce::String(c.bundle->edition));
+
+  ASSERT_EQ(p->getBusCount(true), 2);
+  ASSERT_EQ(p->getBusCount(false), 1);
+  EXPECT_EQ(p->getBus(true, 0)->getName(), "Input");
+  EXPECT_EQ(p->getBus(true, 1)->getName(), "Sidechain");
+  EXPECT_EQ(p->getBus(false, 0)->getName(), "Output");
+  EXPECT_EQ(p->getChannelLayoutOfBus(true, 0), juce::AudioChannelSet::mono());
+  EXPECT_EQ(p->getChannelLayoutOfBus(true, 1), juce::AudioChannelSet::mono());
+  EXPECT_EQ(p->getChannelLayoutOfBus(false, 0), juce::AudioChannelSet::stereo());
+
+  const bool midi = !edition_is(c, "Lirvane_Analyzer");
+  EXPECT_EQ(p->acceptsMidi(), midi);
+  EXPECT_EQ(p->producesMidi(), midi);
+  EXPECT_EQ(p->getPluginDescription().isInstrument, edition_is(c, "Lirvane_Synth"));
+  // JUCE's VST3 client publishes a program list only for more than one program, so VST3 hosts see none.
+  EXPECT_EQ(p->getNumPrograms(), c.format == Host_format::vst3 ? 0 : 1);
+  EXPECT_EQ(p->getTailLengthSeconds(), 0.0);
+}
+
+TEST_P(Host, TwoInstancesPlayChordsAndEndEveryNote) {
+  const auto& c = GetParam();
+  if (edition_is(c, "Lirvane_Analyzer")) GTEST_SKIP() << "the Analyzer edition takes no MIDI";
+  for (bool destroy_first_created_first : {true, false}) {
+    auto a = load_plugin(c);
+    auto b = load_plugin(c);
+    ASSERT_TRUE(a && b);
+    a->prepareToPlay(48000.0, 512);
+    b->prepareToPlay(48000.0, 512);
+    Note_ledger la, lb;
+    la.add(run_block(*a, chord_on(1, {60, 64, 67}), 512));
+    lb.add(run_block(*b, chord_on(2, {62, 69}), 512));
+    la.add(run_block(*a, {}, 512));
+    lb.add(run_block(*b, {}, 512));
+    la.add(run_block(*a, chord_off(1, {60, 64, 67}), 512));
+    lb.add(run_block(*b, chord_off(2, {62, 69}), 512));
+    EXPECT_EQ(la.note_ons, 3);
+    EXPECT_EQ(lb.note_ons, 2);
+    EXPECT_TRUE(la.sounding.empty() && lb.sounding.empty()) << "a note was left sounding";
+    a->releaseResources();
+    b->releaseResources();
+    if (destroy_first_created_first) {
+      a.reset();
+      b.reset();
+    } else {
+      b.reset();
+      a.reset();
+    }
+  }
+}
+
+TEST_P(Host, StateRoundTripsBetweenInstances) {
+  const auto& c = GetParam();
+  auto a = load_plugin(c);
+  auto b = load_plugin(c);
+  ASSERT_TRUE(a && b);
+  juce::MemoryBlock sa, sb;
+  a->getStateInformation(sa);
+  b->setStateInformation(sa.getData(), (int)sa.getSize());
+  b->getStateInformation(sb);
+  EXPECT_EQ(sa, sb);
+}
+
+// The editor, opened in a window as a host shows it, drawn by the X server and saved as a PNG.
+TEST_P(Host, EditorOpensAndDraws) {
+  const auto& c = GetParam();
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  auto p = load_plugin(c);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->hasEditor());
+  std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->getWidth(), 1024);
+  EXPECT_EQ(editor->getHeight(), 790);
+
+  juce::DocumentWindow window(c.label(), juce::Colours::black, 0, true);
+  window.setUsingNativeTitleBar(false);
+  window.setTitleBarHeight(0);
+  window.setContentNonOwned(editor.get(), true);
+  window.setTopLeftPosition(0, 0);
+  window.setVisible(true);
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(1500);
+
+  const auto png = host_output_folder().getChildFile("editor_" + juce::String(c.label()) + ".png");
+  png.deleteFile();
+  fprintf(stderr, "peer=%p showing=%d bounds=%s\n", (void*)window.getPeer(), (int)window.isShowing(), window.getBounds().toString().toRawUTF8());
+  std::system("xwininfo -root -tree 1>&2");
+  const auto cmd = "import -window root -crop 1024x790+0+0 '" + png.getFullPathName() + "'";
+  ASSERT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
+  window.clearContentComponent();
+  editor.reset();
+
+  const auto image = juce::ImageFileFormat::loadFrom(png);
+  ASSERT_TRUE(image.isValid()) << png.getFullPathName();
+  // The editor's background covers most of the window; a blank or unmapped window would not.
+  const juce::Colour background(0xff202830);
+  int hits = 0, samples = 0;
+  for (int y = 0; y < image.getHeight(); y += 8)
+    for (int x = 0; x < image.getWidth(); x += 8, ++samples)
+      if (image.getPixelAt(x, y).withAlpha(1.0f) == background) ++hits;
+  EXPECT_GT(hits, samples / 2) << "the editor did not draw: " << png.getFullPathName();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, Host, testing::ValuesIn(all_host_cases()),
+                         [](const testing::TestParamInfo<Host_case>& i) { return i.param.label(); });
+
+}  // namespace
