@@ -1,6 +1,7 @@
 // The built VST3 and LV2 bundles of every edition, loaded and driven as a host would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "host_fixture.h"
@@ -123,15 +124,22 @@ TEST_P(Host, EditorOpensAndDraws) {
   window.setUsingNativeTitleBar(false);
   window.setTitleBarHeight(0);
   window.setContentNonOwned(editor.get(), true);
-  window.setTopLeftPosition(0, 0);
+  // Each case has its own place on the screen (3 by 2 editors: run Xvfb with a 3200x1700 screen), so cases
+  // running side by side never cover each other.
+  const auto cases = all_host_cases();
+  const int slot = int(std::find_if(cases.begin(), cases.end(),
+                                    [&](const Host_case& k) { return k.label() == c.label(); }) - cases.begin());
+  window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820);
   window.setVisible(true);
   juce::MessageManager::getInstance()->runDispatchLoopUntil(1500);
 
   const auto png = host_output_folder().getChildFile("editor_" + juce::String(c.label()) + ".png");
   png.deleteFile();
-  fprintf(stderr, "peer=%p showing=%d bounds=%s\n", (void*)window.getPeer(), (int)window.isShowing(), window.getBounds().toString().toRawUTF8());
-  std::system("xwininfo -root -tree 1>&2");
-  const auto cmd = "import -window root -crop 1024x790+0+0 '" + png.getFullPathName() + "'";
+  // A crop of the root window at the editor's place: never waits for a window to be picked.
+  const auto area = editor->getScreenBounds();
+  const auto cmd = juce::String::formatted("import -window root -crop %dx%d+%d+%d '", area.getWidth(), area.getHeight(),
+                                           area.getX(), area.getY()) +
+                   png.getFullPathName() + "'";
   ASSERT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
   window.clearContentComponent();
   editor.reset();

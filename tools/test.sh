@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit, in-process and host tests (the host tests load the built
+# VST3 and LV2 bundles; editors are drawn under Xvfb), then the platform-free libraries again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and checks that the benchmarks run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+export CCACHE_BASEDIR=$root CCACHE_SLOPPINESS=time_macros
+
+tools/build.sh
+# Each host test places its editor on its own part of a wide screen, so they can run side by side.
+xvfb-run -a -s "-screen 0 3200x1700x24 -noreset" \
+  ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600
+
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLIRVANE_PLUGINS=OFF -DLIRVANE_SANITIZE=ON -DLIRVANE_BENCH=OFF
+cmake --build build-san -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-san -j"$jobs" --output-on-failure --timeout 600
+
+# A short pass over every benchmark: they must run; their figures are for reading, not for passing.
+build/bench/lirvane_bench --benchmark_min_time=0.001 > build/bench_smoke.txt
+echo "all tests passed"
