@@ -2,6 +2,9 @@
 // note views' octave range, the hub refreshes, and the bounded list while no synthesizer drains it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "recording_hub.h"
 #include "synth/edsyn.h"
 
@@ -160,4 +163,56 @@ TEST(EdSyn, ViewRangeTable) {
     EXPECT_EQ(Views_octave_range_of_program(program, lo, hi), has) << program;
     EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(o_min, o_max)) << program;
   }
+}
+
+TEST(EdSyn, TracesOnlyWhenAskedAndNoExitLineAfterAGuard) {
+  EdSyn e(nullptr);
+  testing::internal::CaptureStdout();
+  e.af_choix_PC();
+  e.Control_Change(0, 91, 10);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  e.verbose = 1;
+  e.choix_name = 9;
+  testing::internal::CaptureStdout();
+  e.af_choix_name();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " EdSyn::af_choix_name()\nchoix_category=1 choix_name=9\n");
+
+  e.choix_name = 0;
+  testing::internal::CaptureStdout();
+  e.af_choix_name();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " EdSyn::af_choix_name()\nchoix_category=1 choix_name=0\n"
+            "EdSyn::Selection_instrument_bcn_to_MSB_LSB_PC()\n bank=-- category=Synthetic name=sinus\n"
+            "BankSelect_and_Program_Change()\n  MSB=0 LSB=0 PC=121\nfin de  EdSyn::af_choix_name()\n");
+}
+
+// The block loop try-locks the list while the message thread chooses: every batch it takes holds one
+// whole selection, never the end of one and the start of another.
+TEST(EdSyn, ConcurrentDrainSeesWholeSelections) {
+  EdSyn e(nullptr);
+  std::atomic<bool> done{false};
+  std::thread chooser([&] {
+    for (int i = 0; i < 2000; ++i) {
+      e.choix_PC = (i % 2) ? 74 : 34;
+      e.af_choix_PC();
+    }
+    done = true;
+  });
+  int batches = 0;
+  auto drain = [&] {
+    if (!e.mtx_midi_messages.try_lock()) return;
+    Midi_list_t batch;
+    batch.swap(e.L_midi_messages);
+    e.mtx_midi_messages.unlock();
+    if (batch.empty()) return;
+    ++batches;
+    ASSERT_EQ(batch.size(), 112u);
+    const int pc = batch[2][1] + 1;
+    EXPECT_EQ(batch, Expected_selection(0, 0, pc, edsyn_controllers));
+  };
+  while (!done) drain();
+  chooser.join();
+  drain();
+  EXPECT_GT(batches, 0);
 }

@@ -135,3 +135,24 @@ TEST(Midi, PitchBendRangeControllersPassTheTreatment) {
   for (int n = 0; n < 128; ++n)
     EXPECT_EQ(Midi::Is_pitch_bend_range_controller(n), n == 101 || n == 100 || n == 6 || n == 38) << n;
 }
+
+TEST(Midi, TracesNameTheClass) {
+  Midi m;
+  m.choix_synthe = 1;
+  m.af_choix_synthe();
+  Take(m);
+  m.verbose = 1;
+  testing::internal::CaptureStdout();
+  m.af_choix_bank();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind(" Midi::af_choix_bank()\nMidi::Selection_instrument_bank_to_Lcategory()\n", 0), 0u) << out;
+  const std::string tail = "fin de  Midi::af_choix_name()\nend of  Midi::af_choix_category()\nend of  Midi::af_choix_bank()\n";
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+
+  m.verbose = 0;
+  testing::internal::CaptureStdout();
+  m.af_choix_PC();
+  m.Calibrate_pitch_bend();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
