@@ -14,6 +14,10 @@
 class Com;
 class Processor;
 
+// The tuning engine's MIDI types (tuning/tuning.h), repeated so that the detector builds on its own.
+using Midi_message = std::vector<unsigned char>;
+using Midi_list = std::vector<Midi_message>;
+
 class Pitch {
  public:
   Com* p_com = nullptr;            // the GUI hub while the editor is open
@@ -61,7 +65,7 @@ class Pitch {
   int opt_variable_steps = 1;   // 1 = lag steps grow where the difference is large
   double pitch_prev = 0.0;      // pitch of the previous analysis (0 = silence)
   int vel_prev = 0;             // velocity of the previous analysis
-  std::vector<std::vector<unsigned char>> L_midi;  // output, drained by the block loop as source "pitch1"
+  Midi_list L_midi;             // output, drained by the block loop as source "pitch1"
   int n_note = 0;               // analyses in a row with a stable pitch
   int n_blank = 0;              // analyses in a row of silence
   int key_on = -1;              // key of the note held on; -1 = none
