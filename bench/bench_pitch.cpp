@@ -1,0 +1,95 @@
+// The audio pitch detector: its cost per 512-sample block at 44.1 kHz against the block period, and its
+// pitch error on sines and harmonic tones from 80 Hz to 1000 Hz.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "../tests/pitch/pitch_signals.h"
+#include "alloc_counter.h"
+#include "processor/pitch.h"
+
+using namespace pitch_signals;
+
+namespace {
+
+constexpr double fs44 = 44100.0;
+constexpr int n512 = 512;
+
+// One detector step per iteration over a long signal, cycled. Reports the mean and the worst block as a
+// share of the block period (the budget an audio callback has), and the allocations per block.
+void Run_blocks(benchmark::State& state, const std::vector<float>& x, double fmin) {
+  Pitch p(1);
+  p.opt_detect_pitch = 1;
+  p.fmin = fmin;
+  p.Prepare_to_play(fs44, n512);
+  const size_t n_blocks = x.size() / n512;
+  for (size_t b = 0; b < 2 * n_blocks; b++) p.Detect_pitch(x.data() + (b % n_blocks) * n512, n512, fs44, 0);
+  p.L_midi.clear();
+
+  using Clock = std::chrono::steady_clock;
+  double worst = 0.0, total = 0.0;
+  size_t b = 0;
+  ALLOC_MARK();
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    p.Detect_pitch(x.data() + b * n512, n512, fs44, 0);
+    const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+    worst = std::max(worst, dt);
+    total += dt;
+    b = (b + 1) % n_blocks;
+    p.L_midi.clear();  // the block loop drains the list every block
+  }
+  ALLOC_REPORT(state);
+  const double period = n512 / fs44;
+  state.counters["mean_%_of_block"] = 100.0 * total / double(state.iterations()) / period;
+  state.counters["worst_%_of_block"] = 100.0 * worst / period;
+}
+
+void BM_PitchBlock_Sine440(benchmark::State& state) { Run_blocks(state, Tone(440.0, fs44, n512 * 64), 260.0); }
+void BM_PitchBlock_Harmonic330(benchmark::State& state) {
+  Run_blocks(state, Tone(330.0, fs44, n512 * 64, 10), 260.0);
+}
+void BM_PitchBlock_Noise(benchmark::State& state) { Run_blocks(state, Noise(n512 * 64), 260.0); }
+// With fmin lowered for low tones a window spans three blocks: one block in three carries the analysis.
+void BM_PitchBlock_Harmonic82_fmin70(benchmark::State& state) {
+  Run_blocks(state, Tone(82.4, fs44, n512 * 63, 10), 70.0);
+}
+void BM_PitchBlock_Noise_fmin70(benchmark::State& state) { Run_blocks(state, Noise(n512 * 63), 70.0); }
+
+BENCHMARK(BM_PitchBlock_Sine440);
+BENCHMARK(BM_PitchBlock_Harmonic330);
+BENCHMARK(BM_PitchBlock_Noise);
+BENCHMARK(BM_PitchBlock_Harmonic82_fmin70);
+BENCHMARK(BM_PitchBlock_Noise_fmin70);
+
+// Pitch error in cents over 40 frequencies spaced evenly in pitch from 80 Hz to 1000 Hz, fmin 70 Hz, each
+// tone with a different starting phase; the error of the last analysis of 12 blocks.
+void Run_error(benchmark::State& state, int n_harmonics) {
+  std::vector<double> errors;
+  for (auto _ : state) {
+    errors.clear();
+    for (int i = 0; i < 40; i++) {
+      const double f = 80.0 * std::pow(1000.0 / 80.0, i / 39.0);
+      Pitch p(1);
+      p.opt_detect_pitch = 1;
+      p.fmin = 70.0;
+      Feed(p, Tone(f, fs44, n512 * 12, n_harmonics, 0.3, 0.1 * i), n512, fs44);
+      errors.push_back(p.pitch_detected < 0 ? 1200.0 : std::fabs(p.pitch_detected - Pitch_of(f)) * 100.0);
+    }
+  }
+  std::sort(errors.begin(), errors.end());
+  state.counters["median_cents"] = 0.5 * (errors[19] + errors[20]);
+  state.counters["max_cents"] = errors.back();
+}
+
+void BM_PitchError_Sines(benchmark::State& state) { Run_error(state, 1); }
+void BM_PitchError_Harmonic5(benchmark::State& state) { Run_error(state, 5); }
+void BM_PitchError_Harmonic10(benchmark::State& state) { Run_error(state, 10); }
+
+BENCHMARK(BM_PitchError_Sines)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PitchError_Harmonic5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PitchError_Harmonic10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

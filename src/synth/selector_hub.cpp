@@ -1,0 +1,3 @@
+#include "synth/selector_hub.h"
+
+const selector_hub_ops* selector_hub = nullptr;

@@ -1,0 +1,204 @@
+// Pitch choice: a fixed temperament's position for the key, or the fraction of least dissonance with
+// respect to the leading notes inside the key's pitch window.
+#include <cstddef>
+#include <cstdlib>
+#include <iostream>
+
+#include "tuning/tuning.h"
+
+namespace {
+constexpr double no_dissonance_yet = 1073741824.0;  // 2^30: above any real candidate
+
+int mod12(int key) { return ((key % 12) + 12) % 12; }  // also for negative keys, which then end their chain
+int div12(int key) { return key >= 0 ? key / 12 : -((11 - key) / 12); }
+}  // namespace
+
+double Tuning::Take_snapshot() {
+  std::unique_lock<std::mutex> lock(mtx_lirvane, std::defer_lock);
+  if (fp == 1) lock.lock();
+  const std::vector<Note>& notes = p_lirvane->L_notes;
+  std::size_t n = 0;
+  for (const Note& note : notes)
+    if (note.lead == 1) n++;
+  if (n > snapshot.L_n.size()) snapshot.L_n.resize(n);  // grows once, past more leading notes than foreseen
+  snapshot.n = 0;
+  for (const Note& note : notes) {
+    if (note.lead != 1) continue;
+    std::array<int, N_primes>& p = snapshot.L_n[snapshot.n++];
+    p.fill(0);
+    for (std::size_t i = 0; i < note.L_n.size() && i < std::size_t(N_primes); i++) p[i] = note.L_n[i];
+  }
+  return p_lirvane->X_ref;
+}
+
+double Tuning::Dis_wrt_snapshot(const std::vector<int>& L) const {
+  if (snapshot.n == 0) return Dis(L);
+  std::array<int, N_primes> c{};
+  for (std::size_t i = 0; i < L.size() && i < std::size_t(N_primes); i++) c[i] = L[i];
+  double d = 0.0;
+  for (std::size_t j = 0; j < snapshot.n; j++) {
+    const std::array<int, N_primes>& p = snapshot.L_n[j];
+    double dj = 0.0;
+    for (int i = 0; i < N_primes; i++) dj += std::abs(c[std::size_t(i)] - p[std::size_t(i)]) * Dis_p[std::size_t(i)];
+    d += dj;
+  }
+  return d;
+}
+
+double Tuning::Get_dissonance_wrt_List(const std::vector<int>& L_n) {
+  Take_snapshot();
+  return Dis_wrt_snapshot(L_n);
+}
+
+double Tuning::Get_pitch(int key, std::vector<int>& L_n, double& dis) {
+  bool fixed = temperament > 0 && std::size_t(temperament) < L_temperaments.size() &&
+               L_temperaments[std::size_t(temperament)].size() >= 12;
+  if (!fixed) {
+    // The adaptive choice, also for a temperament index or a table (an imported one) that cannot serve.
+    double x_low, x_high;
+    int level;
+    return Choose_pitch(key, N_keys, L_n, dis, L_candidates_work, 0, x_low, x_high, level);
+  }
+  double X0;
+  {
+    std::unique_lock<std::mutex> lock(mtx_lirvane, std::defer_lock);
+    if (fp == 1) lock.lock();
+    X0 = p_lirvane->X0;
+    L_n_work = p_lirvane->Ln_min;  // reuses the reserved storage
+  }
+  int e = key - key_ref;
+  const std::vector<int>& entry = L_temperaments[std::size_t(temperament)][std::size_t(mod12(e))];
+  L_n = entry;
+  if (L_n.empty()) L_n.push_back(0);
+  L_n[0] += div12(e);
+  dis = Dis(L_n);
+  Add_in_place(L_n, L_shift);
+  double pitch = X0 + Pitch_x(L_n);
+  Sub_in_place(L_n, L_n_work);
+  return pitch;
+}
+
+void Tuning::Window(int key, int layout, double& x_low, double& x_high, int& level) {
+  int r = mod12(key);
+  double w = 0.5;
+  int k = key, k_ref = key_n_ref;
+  bool has_window = true;
+  switch (layout) {
+    case 1:
+      w = 1.0;
+      if (r % 2 == 1) k++;
+      if (mod12(k_ref) % 2 == 1) k_ref++;
+      break;
+    case 2: {
+      w = 1.5;
+      auto to3 = [](int x) {
+        int m = ((x % 3) + 3) % 3;
+        return m == 1 ? x - 1 : m == 2 ? x + 1 : x;
+      };
+      k = to3(k);
+      k_ref = to3(k_ref);
+      break;
+    }
+    case 3:
+      w = 2.0;
+      has_window = r == 0 || r == 4 || r == 8;
+      level = (r == 2 || r == 6 || r == 10) ? 2 : 3;
+      break;
+    case 4:
+      w = 1.5;
+      has_window = r == 0 || r == 4 || r == 7 || r == 9;
+      level = (r == 2 || r == 5 || r == 11) ? 2 : 3;
+      if (r == 4 || r == 7) k--;
+      if (mod12(k_ref) == 4 || mod12(k_ref) == 7) k_ref--;
+      break;
+    default:
+      break;
+  }
+  if (has_window) {
+    level = 1;
+    double X_ref;
+    {
+      std::unique_lock<std::mutex> lock(mtx_lirvane, std::defer_lock);
+      if (fp == 1) lock.lock();
+      X_ref = p_lirvane->X_ref;
+    }
+    double c = X_ref + k - k_ref;
+    x_low = c - w + 0.0000001;
+    x_high = c + w;
+    return;
+  }
+  int step = (r == 2 || r == 6 || r == 10) ? 2 : 1;
+  x_low = Choose_pitch(key - step, layout) + 0.0001;
+  x_high = Choose_pitch(key + step, layout) - 0.0001;
+}
+
+double Tuning::Scan(double x_low, double x_high, int collect, std::vector<Candidate>& L_candidates, int& i_best,
+                    double& d_best, int& i_second, double& d_second) {
+  double X_ref = Take_snapshot();
+  double lo = x_low - X_ref, hi = x_high - X_ref;
+  int n = int(TR_Ln.size());
+  double N = N_per_semitone;
+  int s = int(lo * N + (n / 2) - 5.0);
+  // Both ends get a margin of 5 entries, and both are kept inside the table: a window beyond the table
+  // takes the table's nearest entry.
+  int first = std::min(std::max(s, 0), n - 1);
+  int e = int((x_high - x_low) * N + s + 10.0);
+  int last = std::min(e, n - 1);
+  i_best = i_second = first;
+  d_best = d_second = no_dissonance_yet;
+  for (int i = first; i <= last; i++) {
+    double x = TR_x[std::size_t(i)];
+    if (x < lo) continue;
+    if (x >= hi) break;
+    const std::vector<int>& L = TR_Ln[std::size_t(i)];
+    double d = Dis_wrt_snapshot(L);
+    if (collect) L_candidates.push_back(Candidate{x + X_ref, d, L});
+    if (d < d_best) {
+      i_second = i_best;
+      d_second = d_best;
+      i_best = i;
+      d_best = d;
+    } else if (d < d_second) {
+      i_second = i;
+      d_second = d;
+    }
+  }
+  return X_ref;
+}
+
+double Tuning::Choose_pitch(int key, int layout, std::vector<int>& L_n, double& dis,
+                            std::vector<Candidate>& L_candidates, int collect, double& x_low, double& x_high,
+                            int& level) {
+  Window(key, layout, x_low, x_high, level);
+  int i_best, i_second;
+  double d_best, d_second;
+  double X_ref = Scan(x_low, x_high, collect, L_candidates, i_best, d_best, i_second, d_second);
+  if (verbose >= 2) {
+    std::cout << " 1st: i=" << i_best << " d=" << d_best << " a/b=" << Convert_Ln_to_AB(TR_Ln[std::size_t(i_best)]);
+    std::cout << " 2nd: i=" << i_second << " d=" << d_second
+              << " a/b=" << Convert_Ln_to_AB(TR_Ln[std::size_t(i_second)]);
+  }
+  if (opt_select == 1) {
+    L_n = TR_Ln[std::size_t(i_best)];
+    dis = d_best;
+  } else if (opt_select == 2) {
+    L_n = TR_Ln[std::size_t(i_second)];
+    dis = d_second;
+  }
+  double pitch = X_ref + Pitch_x(L_n);
+  if (verbose >= 2) std::cout << " #--- fin de  tuning_choose_pitch\n";
+  return pitch;
+}
+
+double Tuning::Choose_pitch(int key, int layout) {
+  double x_low, x_high;
+  int level;
+  int i_best, i_second;
+  double d_best, d_second;
+  Window(key, layout, x_low, x_high, level);
+  double X_ref = Scan(x_low, x_high, 0, L_candidates_work, i_best, d_best, i_second, d_second);
+  // The full form with a fresh (empty) position: any other opt_select leaves it empty, at X_ref.
+  if (opt_select == 1) return X_ref + TR_x[std::size_t(i_best)];
+  if (opt_select == 2) return X_ref + TR_x[std::size_t(i_second)];
+  return X_ref;
+}

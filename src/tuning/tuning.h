@@ -1,0 +1,238 @@
+#pragma once
+// Tuning: the settings store and retuning engine of one plug-in instance.
+//
+// Each instance owns two: the audio-side tuning (fp 1), bound to the shared lattice `lirvane1` and used by
+// the note treatment under the instance's tuning mutex; and the GUI-side tuning (fp 0), bound to the
+// instance's lattice copy, which the controls, host parameters and state loader change and the manager
+// copies to the audio side. A persisted setting's field is its key without "Tuning_".
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tuning/divers.h"
+#include "tuning/lirvane.h"
+
+class Com;
+class Manager;
+class Processor;
+class EC_Context;  // the network link's connection record
+class EC_Sender;   // the network link's sender
+class Tuning;
+
+// MIDI message: status byte first. Every producer of internal MIDI owns one list and one mutex.
+using Midi_message = std::vector<unsigned char>;
+using Midi_list = std::vector<Midi_message>;
+
+// Colours (ARGB) of the instances by index mod 4, and of the 16 input channels; flat note names by key mod 12.
+extern const std::array<int, 4> Plugin_color;
+extern const std::array<int, 16> L_colors_ch;
+extern const std::array<const char*, 12> Notes;
+
+// One candidate of the pitch choice.
+struct Candidate {
+  double pitch;          // absolute, semitones
+  double dis;            // dissonance with respect to the leading notes
+  std::vector<int> L_n;  // position relative to the lattice reference
+};
+
+// Fraction records of the last table build: a numerator and a denominator.
+struct TR_record {
+  int a;
+  int b;
+};
+// Comparator for qsort of TR_record: +1 when a1/b1 > a2/b2, otherwise -1 (never 0).
+int cmp(const void* p1, const void* p2);
+// Strict order of positions by pitch.
+bool sort_Ln(std::vector<int> a, std::vector<int> b);
+
+// What an af_ operation or a temperament shift changes on the GUI side must reach the displays and the
+// audio side: the plug-in sets this at start-up to mark the pitch view for redraw, the lattice view
+// changed and the manager's changed level to 1. Null in a build without the plug-in.
+extern void (*Tuning_mark_dependents)(Tuning&);
+
+constexpr int TR_max = 5280;  // records of the largest table (264 bands of 20)
+extern TR_record TR[TR_max];  // working store of the last build (builds run on the message thread only)
+extern int TR_size;
+
+class Tuning {
+ public:
+  Tuning(int index, int fp);
+  ~Tuning();
+  Tuning(const Tuning&) = delete;
+  Tuning& operator=(const Tuning&) = delete;
+
+  Com* p_com = nullptr;
+  std::string access_code;  // developer access code, compared with the user's Manager_password
+  int fp;                   // 1 audio side, 0 GUI side
+  Lirvane* p_lirvane = nullptr;
+  Manager* p_manager = nullptr;
+  Processor* p_processor = nullptr;
+
+  // Per input channel (16 entries on the audio side, empty on the GUI side), from the position code.
+  std::vector<int> L_mode_ch;            // mode of the channel's next note: 0 ordinary, 2 detector, 3 received
+  std::vector<std::vector<int>> L_Ln_ch; // announced position, 8 exponents (-64 before any)
+  std::vector<int> L_ch_in_ch;           // sender's input channel (controller 15), -1
+  std::vector<int> L_key_in_ch;          // sender's input key (controller 35), -1
+  std::vector<int> L_lead_ch;            // received leading flag (controller 41), 0
+  std::vector<double> L_bend_ch;         // stored bend in semitones, set when above -8.0; -10.0 none
+
+  // Working values of the note treatment.
+  int ch_out = -1;
+  int ch_out_forced = 0;
+  int vel_last = 50;
+  int val_cc46 = 0;
+
+  // Temperaments, fraction table, pitch choice.
+  int temperament = 0;  // 0 adaptive, k >= 1 fixed temperament k
+  std::vector<std::string> L_temperaments_name;
+  std::vector<std::vector<std::vector<int>>> L_temperaments;
+  int leader = 1;
+  std::atomic<int> changed{1};   // raised by the audio side (from any instance) when lattice or notes changed
+  int i_dim = 4;                 // 0 all eight primes, 1 "235" ... 5 "2357,11,13,17"
+  int N_keys = 0;                // key layout of the pitch choice, 0..4
+  int N_per_semitone = 20;
+  std::vector<std::vector<int>> TR_Ln;  // the fraction table, sorted by pitch, relative to the reference
+  std::vector<double> TR_x;             // Pitch_x of each TR_Ln entry
+  std::atomic<int> key_n_ref{60};       // key of the reference note, written by the shared lattice
+  std::vector<int> L_shift{0};          // temperament shift
+  int key_ref = 60;                     // key of entry 0 of a fixed temperament, 60..71
+
+  // Temperament editing.
+  int Edit_Temperament = 0;
+  std::string name_temper;
+  int mode_temperaments_file = 1;  // import/export mode of the temperament-list file button
+  std::string temperaments_file;
+  int E_n3 = 0, E_n5 = 0, E_n7 = 0, E_n11 = 0, E_n13 = 0;
+  std::vector<int> E_n;
+  double pitch_E_n = -1.0;
+  int replace_key = 0;
+  int freeze_mode = 0;
+  int N_res = 5;
+
+  std::atomic<std::uint8_t> refresh_plugins{0};  // raised when the list of instances changed
+  std::string track_name;
+  std::vector<std::string> L_names_plugins;
+  int i_plugin = 0;
+  int opt_select = 1;  // 1 least dissonant candidate, 2 the second least
+  int ch_out_min = 0;
+  int ch_out_max = 15;
+  std::vector<int> L_ch_out;  // 16 entries: the input key holding output channel c, -1 free
+
+  double d_pitch = 0.1;
+  int opt_adjust_pitch = 0;
+  int adjust_pitch_dt = 20;
+  double d_key = 0.7;
+  int opt_adjust_key = 0;
+  int adjust_key_dt = 20;
+  int opt_sustain = 2;
+  int opt_pre_filter = 1;
+  int hold = 0;
+  int vel_note = -1;
+  int bite_threshold1 = 1;
+  int bite_threshold2 = 60;
+
+  // Load meters of the audio block loop.
+  double latency = 0.0;
+  int latency_count = 0;
+  double latency_sum = 0.0;
+  double latency_mean = 0.0;
+  int meter_period = 10;
+
+  // Wind controller.
+  int bite_midi_code = 20;
+  int bite_value = 0;
+  int breath_gain = 64;
+  int bite_gain = 64;
+  int bite_ac_gain = 64;
+  int bend_gain = 64;
+  int key_delay = 8;
+  int opt_transform_midi_out = 0;
+
+  int verbose = 0;
+  int verbose_MM1 = 0, verbose_MMpitch1 = 0, verbose_MMtunplot = 0, verbose_MMnetplot = 0;
+  int verbose_MMmusician = 0, verbose_MMmanager = 0, verbose_MMtuning = 0, verbose_MMtuning1 = 0;
+  int verbose_MMmidi = 0, verbose_MMEC = 0, verbose_MM2 = 0, verbose_MM3 = 0;
+  int verbose_MMms1 = 0, verbose_MMms2 = 0;
+  std::string s_MM = "no message yet";
+  std::mutex mtx_s_MM;
+  std::atomic<std::uint8_t> refresh_MM{0};
+  int opt_MM_filter = 0;
+  int opt_scan_midicontrol = 0;
+  int opt_trivial_midi_transmit = 0;
+  int opt_no_pitchbend = 0;
+  int opt_STM_mode = 0;
+
+  // Chord change.
+  int opt_candidate = 0;
+  int opt_force_change = 1;
+  int opt_avoid_same = 0;
+  int shift_key_min = -7;
+  int shift_key_max = 6;
+  int best_reson = 0;
+  int I_key_min = 48;
+  std::vector<std::string> L_names_keys;  // "C0" ... "B9", index = MIDI key
+  int I_key_max = 96;
+  int opt_restrict_D = 0;
+
+  Midi_list L_midi;  // drained by the block loop as "tuning" / "tuning1"
+  int ch_in = 0;
+  int col;  // instance colour
+  std::mutex mtx_L_midi;
+
+  int opt_syn = 1;
+
+  // Network link.
+  int opt_external_connect = 0;
+  std::string name_server_IP;
+  int id_input = 11;
+  int id_output = 0;
+  int opt_mute_EC = 1;
+  std::vector<std::string> L_names_EC;  // the other musicians' names
+  std::mutex mtx_L_names_EC;
+  std::string s_EC = "no message yet";
+  Midi_list EC_in;  // MIDI received over the link
+  std::mutex mtx_EC_in;
+  Midi_list EC_out;
+  std::mutex mtx_EC_out;
+  EC_Context* EC_x = nullptr;
+  EC_Sender* EC_sender = nullptr;
+  std::thread* EC_thread_receiver = nullptr;
+  std::thread* EC_thread_sender = nullptr;
+
+  // Fixed temperaments.
+  void Construct_temperaments();
+  void Temperament_shift(std::vector<int>& step);
+
+  // Fraction table: rebuilds N_per_semitone, TR, TR_size, TR_Ln from i_dim (message thread only).
+  void Create_rational_table();
+
+  // Pitch choice. Positions come back relative to the lattice reference, pitches absolute.
+  // On the audio side (fp 1) each read of the shared lattice is one short hold of mtx_lirvane, which the
+  // caller must not hold; the audio-side path allocates nothing.
+  double Get_pitch(int key, std::vector<int>& L_n, double& dis);
+  double Choose_pitch(int key, int layout, std::vector<int>& L_n, double& dis, std::vector<Candidate>& L_candidates,
+                      int collect, double& x_low, double& x_high, int& level);
+  double Choose_pitch(int key, int layout);
+  double Get_dissonance_wrt_List(const std::vector<int>& L_n);
+
+ private:
+  // The leading notes' positions, taken from the lattice in one hold together with X_ref, so that a
+  // scan uses one consistent picture of the lattice without copying the note list.
+  struct Lead_snapshot {
+    std::vector<std::array<int, N_primes>> L_n;
+    std::size_t n = 0;
+  };
+  double Take_snapshot();  // returns X_ref
+  double Dis_wrt_snapshot(const std::vector<int>& L) const;
+  void Window(int key, int layout, double& x_low, double& x_high, int& level);
+  // Scans the table in [x_low, x_high); gives the best and second-best indices and dissonances.
+  double Scan(double x_low, double x_high, int collect, std::vector<Candidate>& L_candidates, int& i_best,
+              double& d_best, int& i_second, double& d_second);
+
+  Lead_snapshot snapshot;
+  std::vector<int> L_n_work;            // scratch of the fixed-temperament choice
+  std::vector<Candidate> L_candidates_work;
+};
