@@ -524,9 +524,10 @@ void patch_definition(conf_ctx *c, int drum)
         conf_cb(c, drum ? "key not in 0..127 range" : "patch not in 0..127 range");
     patch *p = drum ? drumkey_set(c->tok.value) : patch_set(c->tok.value);
     if (next_tok(c) == TK_STR) {
-        if (strlen(c->tok.text) >= sizeof p->name)
+        size_t n = strlen(c->tok.text);
+        if (n >= sizeof p->name)
             conf_cb(c, "patch name too long");
-        snprintf(p->name, sizeof p->name, "%s", c->tok.text);
+        memcpy(p->name, c->tok.text, n + 1);
         next_tok(c);
     }
     if (c->tok.kind != '{')
