@@ -77,6 +77,9 @@ void Pitch::Difference_function() {
 void Pitch::Detect_pitch(const float* x, int n, double fs_host, int ch) {
   if (opt_detect_pitch != 1) return;
   if (n <= 0 || !(fs_host > 0 && fs_host <= fs_highest)) return;  // nothing to gather, or no usable rate
+  // A new block size restarts the window even when n_block * K_blocks comes out the same: the blocks
+  // gathered so far were placed at offsets of the old size.
+  const bool new_block_size = n != n_block;
   fs = fs_host;
   n_block = n;
   const Clock::time_point t0 = Clock::now();
@@ -84,7 +87,7 @@ void Pitch::Detect_pitch(const float* x, int n, double fs_host, int ch) {
   const double k = std::ceil(2.0 * fs / (n_block * Lowest_frequency()));
   K_blocks = k >= 1.0 ? int(k) : 1;
   const size_t window = size_t(n_block) * size_t(K_blocks);
-  if (L_acc.size() != window) {
+  if (L_acc.size() != window || new_block_size) {
     L_acc.resize(window, 0.0);
     i_block = 0;
   }

@@ -325,6 +325,23 @@ TEST(PitchRobustness, EmptyBlocksAndUnusableRatesAreSkipped) {
   EXPECT_EQ(p.new_analysis, 0);
 }
 
+// 128-sample blocks make windows of 3 blocks (384 samples); one block of 384 makes a window of the same
+// length, which must start afresh rather than be written at the old offset past the window's end.
+TEST(PitchRobustness, NewBlockSizeWithTheSameWindowLengthRestartsTheWindow) {
+  Pitch p(1);
+  p.opt_detect_pitch = 1;
+  const std::vector<float> x = Tone(440.0, fs44, 384 * 2, 1, 0.05);
+  p.Detect_pitch(x.data(), 128, fs44, 0);
+  p.Detect_pitch(x.data() + 128, 128, fs44, 0);
+  ASSERT_EQ(p.i_block, 2);
+  p.Detect_pitch(x.data(), 384, fs44, 0);
+  EXPECT_EQ(p.K_blocks, 1);
+  EXPECT_EQ(p.L_acc.size(), 384u);
+  EXPECT_EQ(p.i_block, 0);
+  EXPECT_EQ(p.new_analysis, 1);
+  EXPECT_EQ(p.L_signal[383], double(x[383]));
+}
+
 TEST(PitchRobustness, BrokenOrMissingSamplesCountAsSilence) {
   Pitch p(1);
   p.opt_detect_pitch = 1;
