@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "synth/instrument_selection.h"
-#include "synth/midi_list.h"
+#include "synth/midi_message.h"
 #include "synth/selector_hub.h"
 #include "synth/sound_list_synthe_brenk.h"
 
@@ -15,7 +15,7 @@ EdSyn::EdSyn(Processor* processor)
 // controller number) is superseded in place; the synthesizer ends in the same state.
 void EdSyn::Queue(std::vector<unsigned char> message) {
   const bool controller = (message[0] & 0xF0) == 0xB0;
-  std::lock_guard<std::mutex> lock(mtx_midi_messages);
+  std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
   for (std::vector<unsigned char>& queued : L_midi_messages)
     if (queued.size() == message.size() && queued[0] == message[0] && (!controller || queued[1] == message[1])) {
       queued = std::move(message);
@@ -70,7 +70,7 @@ void EdSyn::Send_selection() {
     selection.push_back(Controller_message(ch, 92, choix_sature));
   }
   {
-    std::lock_guard<std::mutex> lock(mtx_midi_messages);
+    std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
     L_midi_messages.swap(selection);
   }
 

@@ -24,7 +24,7 @@ public:
   // (before the host's prepare call, in the edition without the internal synthesizer) and what it holds
   // still sets the synthesizer as the user last chose once it starts.
   std::vector<std::vector<unsigned char>> L_midi_messages;
-  std::mutex mtx_midi_messages;
+  std::mutex mtx_L_midi_messages;
 
   std::vector<Instrument_row> L_instruments_synthe_brenk;
   std::vector<std::string> Lbank{"--"};

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "synth/instrument_selection.h"
-#include "synth/midi_list.h"
+#include "synth/midi_message.h"
 #include "synth/selector_hub.h"
 #include "synth/sound_list_roland_fp_7F.h"
 #include "synth/sound_list_roland_integra_7.h"
@@ -28,7 +28,7 @@ void Midi::Control_Change(int channel, int controller, int value) {
   if (verbose) std::cout << " Midi::Control_Change()\n";
   std::vector<unsigned char> message = Controller_message(channel, controller, value);
   {
-    std::lock_guard<std::mutex> lock(mtx_midi_messages);
+    std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
     L_midi_messages.push_back(std::move(message));
   }
   if (verbose) std::cout << "end of  Midi::Control_Change()\n";
@@ -38,7 +38,7 @@ void Midi::Program_Change(int channel, int program) {
   if (verbose) std::cout << "Midi::Program_Change() ch=" << channel << " number=" << program << '\n';
   std::vector<unsigned char> message = Program_message(channel, program);
   {
-    std::lock_guard<std::mutex> lock(mtx_midi_messages);
+    std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
     L_midi_messages.push_back(std::move(message));
   }
   if (verbose) std::cout << "End of Midi::Program_Change()\n";
@@ -108,7 +108,7 @@ void Midi::Calibrate_pitch_bend() {
     setting.push_back(Controller_message(ch, 6, 2));
     setting.push_back(Controller_message(ch, 38, 0));
   }
-  std::lock_guard<std::mutex> lock(mtx_midi_messages);
+  std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
   L_midi_messages.insert(L_midi_messages.end(), std::make_move_iterator(setting.begin()),
                          std::make_move_iterator(setting.end()));
 }

@@ -18,7 +18,7 @@ public:
   Com* p_com = nullptr;  // the GUI hub while the editor is open
 
   std::vector<std::vector<unsigned char>> L_midi_messages;
-  std::mutex mtx_midi_messages;
+  std::mutex mtx_L_midi_messages;
 
   std::vector<Instrument_row> L_instruments_synthe_brenk;  // choice 1
   std::vector<Instrument_row> L_instruments_fp7;           // choice 2

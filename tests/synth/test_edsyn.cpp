@@ -16,7 +16,7 @@ const std::vector<std::pair<int, int>> edsyn_controllers = {{7, 127}, {91, 100},
 
 Midi_list_t Take(EdSyn& e) {  // what the block loop would hand to the synthesizer
   Midi_list_t out;
-  std::lock_guard<std::mutex> lock(e.mtx_midi_messages);
+  std::lock_guard<std::mutex> lock(e.mtx_L_midi_messages);
   out.swap(e.L_midi_messages);
   return out;
 }
@@ -201,10 +201,10 @@ TEST(EdSyn, ConcurrentDrainSeesWholeSelections) {
   });
   int batches = 0;
   auto drain = [&] {
-    if (!e.mtx_midi_messages.try_lock()) return;
+    if (!e.mtx_L_midi_messages.try_lock()) return;
     Midi_list_t batch;
     batch.swap(e.L_midi_messages);
-    e.mtx_midi_messages.unlock();
+    e.mtx_L_midi_messages.unlock();
     if (batch.empty()) return;
     ++batches;
     ASSERT_EQ(batch.size(), 112u);

@@ -14,7 +14,7 @@ const std::vector<std::pair<int, int>> midi_controllers = {{7, 80}, {91, 100}, {
 
 Midi_list_t Take(Midi& m) {
   Midi_list_t out;
-  std::lock_guard<std::mutex> lock(m.mtx_midi_messages);
+  std::lock_guard<std::mutex> lock(m.mtx_L_midi_messages);
   out.swap(m.L_midi_messages);
   return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// MIDI messages as the producers of internal MIDI queue them: one message a byte vector, status first.
+// The two messages the selectors queue, as byte vectors (status first), each byte the low 8 bits of its int.
 #include <vector>
 
 inline std::vector<unsigned char> Controller_message(int channel, int controller, int value) {
