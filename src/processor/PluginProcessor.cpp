@@ -1,6 +1,67 @@
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "composer/markov.h"
+#include "display/netplot.h"
+#include "display/tunplot.h"
 #include "processor/PluginEditor.h"
+#include "processor/manager.h"
+#include "processor/pitch.h"
+#include "state/parameters.h"
+#include "synth/dynsyn.h"
+#include "synth/edsyn.h"
+#include "synth/midi.h"
+#include "utils/appdata.h"
+
+std::vector<Processor*> L_processors;
+
+namespace {
+
+constexpr const char* dovozo_name = "Lirvane_DovoZO";
+
+// What an af_ operation changes on the GUI side must reach the displays and the audio side.
+void Mark_dependents(Tuning& t) {
+  if (Manager* m = t.p_manager) {
+    if (m->tunplot) m->tunplot->redraw = 1;
+    if (m->netplot) m->netplot->state = 1;
+    m->changed = 1;
+  }
+}
+
+// The engine reads its sound bank from the bundle's own resources folder (VST3: Contents/Resources; LV2
+// and Standalone: the folder of the binary) and writes its log under the user's application data.
+const aplug_ops* Engine_with_resources() {
+  static const bool dirs_set = [] {
+    const auto binary = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    auto folder = binary.getParentDirectory();
+    if (folder.getParentDirectory().getFileName() == "Contents")
+      folder = folder.getParentDirectory().getChildFile("Resources");
+    const auto user = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+    appdata_setdirs(folder.getFullPathName().toRawUTF8(), user.getFullPathName().toRawUTF8());
+    return true;
+  }();
+  (void)dirs_set;
+  return &synth_plugin_ops;
+}
+
+void Raise_refresh_flags() {  // caller holds mtx_lirvane
+  for (Processor* p : L_processors)
+    if (p->tuning) p->tuning->refresh_plugins.exchange(1);
+}
+
+}  // namespace
+
+int Rate_code(double sample_rate) {
+  static constexpr int rates[15] = {8000,  11025, 12000, 16000,  22050,  24000,  32000, 44100,
+                                    48000, 64000, 88200, 96000, 128000, 176400, 192000};
+  const double truncated = std::trunc(sample_rate);
+  for (int i = 0; i < 15; ++i)
+    if (truncated == rates[i]) return i;
+  return -1;
+}
 
 juce::AudioProcessor::BusesProperties Processor::lirvane_buses() {
   return BusesProperties()
@@ -9,38 +70,265 @@ juce::AudioProcessor::BusesProperties Processor::lirvane_buses() {
       .withOutput("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-Processor::Processor() : juce::AudioProcessor(lirvane_buses()) {}
+Processor::Processor()
+    : juce::AudioProcessor(lirvane_buses()), midisyn(Engine_with_resources()), owner_id(New_owner_id()) {
+  Tuning_mark_dependents = Mark_dependents;
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    L_processors.push_back(this);
+    const int n = int(L_processors.size());
+    if (verbose) std::cout << "We have now " << n << "  Processor Plugins" << std::endl;
+    if (n == 1) {
+      if (verbose) std::cout << "Now we create (a single common) Lirvane object for the Processors." << std::endl;
+      lirvane1 = new Lirvane(1);
+    } else if (verbose) {
+      std::cout << "There exists already " << n
+                << " Processor Plugins, so we don't need to  create the common  Lirvane object." << std::endl;
+    }
+    if (verbose) std::cout << "Now we create Temperament object for the Processor " << n << std::endl;
+    const int index = n - 1;
+    tuning1 = new Tuning(index, 1);
+    tuning1->p_lirvane = lirvane1;
+    tuning1->p_processor = this;
+    L_tunings1.push_back(tuning1);
+    pitch1 = new Pitch(1);
+    tuning = new Tuning(index, 0);
+  }
+  manager = new Manager();
+  lattice = new Lirvane(0);
+  tunplot = new Tunplot();
+  netplot = new Netplot();
+  pitch = new Pitch(0);
+  markov = new Markov();
+  musician = new Musician();
+  midi = new Midi();
 
-Processor::~Processor() = default;
+  tuning->p_manager = manager;
+  tuning->p_lirvane = lattice;
+  tuning->p_processor = this;
+  tuning1->p_manager = manager;
+  manager->tuning = tuning;
+  manager->lattice = lattice;
+  manager->tunplot = tunplot;
+  manager->netplot = netplot;
+  manager->pitch = pitch;
+  manager->processor = this;
+  tunplot->manager = manager;
+  netplot->manager = manager;
+  pitch->processor = this;
+  pitch1->processor = this;
+  markov->musician = musician;
+  markov->manager = manager;
+  markov->processor = this;
+  musician->markov = markov;
 
-const juce::String Processor::getName() const { return JucePlugin_Name; }
+  edsyn = new EdSyn(this);
+  dynsyn = new DynSyn(this);
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    Raise_refresh_flags();
+  }
+  parameters = new Parameters(tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);
+  Create_host_parameters();
 
-void Processor::prepareToPlay(double, int) {}
+  mess_event.reserve(10);
+  mess_host.reserve(10);
+  mess_work.reserve(10);
+  L_midi_in.reserve(50);
+  L_midi_out.reserve(50);
+  L_n_work.reserve(N_primes);
+  L_bytes.reserve(1000);
+  L_midi_EC_out.reserve(1000);
+}
 
-void Processor::releaseResources() {}
+void Processor::Create_host_parameters() {
+  using namespace juce;
+  const AudioParameterBoolAttributes bool_attributes;
+  RangedAudioParameter* made[5] = {
+      new AudioParameterBool(ParameterID("Tuning_leader", 0), "Tuning_leader", true),
+      new AudioParameterChoice(ParameterID("Tuning_i_dim", 1), "Tuning_i_dim",
+                               StringArray{"Total lirvane", "235", "2357", "2357,11", "2357,11,13", "2357,11,13,17"},
+                               4),
+      new AudioParameterChoice(ParameterID("Tuning_N_keys", 2), "Tuning_N_keys",
+                               StringArray{"12 keys/oct.", "6 keys/oct.", "4 keys/oct.", "3,6,12,keys/oct.",
+                                           "4,7,12,keys/oct."},
+                               0),
+      new AudioParameterInt(ParameterID("EdSyn_choix_PC", 3), "EdSyn_choix_PC", 1, 127, 121),
+      new AudioParameterInt(ParameterID("Midi_choix_PC", 4), "Midi_choix_PC", 0, 127, 1)};
+  for (int i = 0; i < 5; ++i) {
+    parameters->host_parameters[i] = made[i];
+    addParameter(made[i]);
+    made[i]->addListener(this);
+  }
+}
+
+Processor::~Processor() {
+  if (verbose) std::cout << "Processor::~Processor()" << std::endl;
+  {
+    // The instance leaves the registry before its audio-side objects go, so no other instance can reach
+    // them; its notes leave the shared lattice with it (nobody could end them any more).
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    const auto it = std::find(L_processors.begin(), L_processors.end(), this);
+    if (it != L_processors.end()) L_processors.erase(it);
+    const auto t = std::find(L_tunings1.begin(), L_tunings1.end(), tuning1);
+    if (t != L_tunings1.end()) L_tunings1.erase(t);
+    if (L_processors.empty()) {
+      if (verbose) std::cout << "PluginProcess.cc,  L_processors.size()=" << L_processors.size() << std::endl;
+      delete lirvane1;
+      lirvane1 = nullptr;
+    } else {
+      if (lirvane1) lirvane1->Remove_owner(owner_id);
+      Raise_refresh_flags();
+    }
+  }
+  delete tuning1;
+  tuning1 = nullptr;
+  delete pitch1;
+  pitch1 = nullptr;
+  for (auto* p : getParameters()) p->removeListener(this);
+  delete parameters;
+  delete tuning;
+  delete manager;
+  delete lattice;
+  delete tunplot;
+  delete netplot;
+  delete pitch;
+  delete markov;
+  delete musician;
+  delete midi;
+  delete edsyn;
+  delete dynsyn;
+  // midisyn, destroyed next, stops a still-running engine instance before the last one unloads the bank.
+}
+
+bool Processor::Is_DovoZO() const { return getName() == dovozo_name; }
+
+const juce::String Processor::getName() const {
+  if (verbose) std::cout << "const juce::String Processor::getName()" << std::endl;
+  return JucePlugin_Name;
+}
+
+void Processor::Stop_engine() {
+  midisyn.Stop();
+  sample_rate_code = -1;
+  engine_block_frames = engine_outputs = 0;
+}
+
+void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+  if (verbose) std::cout << "void Processor::prepareToPlay ()" << std::endl;
+  time_block = std::chrono::steady_clock::now();
+  if (Is_DovoZO()) return;
+  Stop_engine();
+  const int code = Rate_code(sampleRate);
+  if (code < 0) {
+    std::cerr << "unsupported audio rate" << std::endl;
+    return;
+  }
+  aplug_info info{};
+  midisyn.ops->info(&info);
+  midisyn.instance = midisyn.ops->init(&host_ops, nullptr);
+  if (midisyn.instance == nullptr) return;
+  const int block = std::max(1, maximumExpectedSamplesPerBlock);
+  if (!midisyn.Allocate_buffers(info.nout, block)) {
+    std::perror("malloc");
+    midisyn.ops->done(midisyn.instance);
+    midisyn.instance = nullptr;
+    return;
+  }
+  if (midisyn.ops->start(midisyn.instance, code, block) == 0) {
+    std::cerr << "failed to start synth" << std::endl;
+    midisyn.ops->done(midisyn.instance);
+    midisyn.instance = nullptr;
+    midisyn.Free_buffers();
+    return;
+  }
+  midisyn.started = 1;
+  engine_block_frames = block;
+  engine_outputs = info.nout;
+  sample_rate_code = code;
+  for (int i = 0; i < info.nctl; ++i) {
+    aplug_ctlinfo ci{};
+    midisyn.ops->ctlinfo(i, &ci);
+    midisyn.ops->onctl(midisyn.instance, i, ci.defval);
+  }
+}
+
+void Processor::releaseResources() {
+  if (verbose) std::cout << "void Processor::releaseResources()" << std::endl;
+  if (Is_DovoZO()) return;
+  Stop_engine();
+}
 
 void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
   // The audio input feeds only the pitch detector: it never reaches the output.
   buffer.clear();
 }
 
-double Processor::getTailLengthSeconds() const { return 0.0; }
-bool Processor::acceptsMidi() const { return JucePlugin_WantsMidiInput != 0; }
-bool Processor::producesMidi() const { return JucePlugin_ProducesMidiOutput != 0; }
-bool Processor::isMidiEffect() const { return JucePlugin_IsMidiEffect != 0; }
+double Processor::getTailLengthSeconds() const {
+  if (verbose) std::cout << " Processor::getTailLengthSeconds()" << std::endl;
+  return 0.0;
+}
+bool Processor::acceptsMidi() const {
+  if (verbose) std::cout << "Processor::acceptsMidi()" << std::endl;
+  return JucePlugin_WantsMidiInput != 0;
+}
+bool Processor::producesMidi() const {
+  if (verbose) std::cout << "Processor::producesMidi()" << std::endl;
+  return JucePlugin_ProducesMidiOutput != 0;
+}
+bool Processor::isMidiEffect() const {
+  if (verbose) std::cout << "Processor::isMidiEffect()" << std::endl;
+  return JucePlugin_IsMidiEffect != 0;
+}
 
 juce::AudioProcessorEditor* Processor::createEditor() { return new Editor(*this); }
-bool Processor::hasEditor() const { return true; }
+bool Processor::hasEditor() const {
+  std::cout << "bool Processor::hasEditor() const" << std::endl;
+  return true;
+}
 
-int Processor::getNumPrograms() { return 1; }
-int Processor::getCurrentProgram() { return 0; }
-void Processor::setCurrentProgram(int) {}
-const juce::String Processor::getProgramName(int) { return {}; }
-void Processor::changeProgramName(int, const juce::String&) {}
+int Processor::getNumPrograms() {
+  if (verbose) std::cout << " Processor::getNumPrograms()" << std::endl;
+  return 1;
+}
+int Processor::getCurrentProgram() {
+  if (verbose) std::cout << " Processor::getCurrentProgram()" << std::endl;
+  return 0;
+}
+void Processor::setCurrentProgram(int) {
+  if (verbose) std::cout << " Processor::setCurrentProgram " << std::endl;
+}
+const juce::String Processor::getProgramName(int) {
+  if (verbose) std::cout << "const juce::String Processor::getProgramName()" << std::endl;
+  return {};
+}
+void Processor::changeProgramName(int, const juce::String&) {
+  if (verbose) std::cout << "void Processor::changeProgramName (" << std::endl;
+}
 
-void Processor::getStateInformation(juce::MemoryBlock&) {}
-void Processor::setStateInformation(const void*, int) {}
+void Processor::getStateInformation(juce::MemoryBlock& destData) { parameters->Save_parameters(destData); }
+void Processor::setStateInformation(const void* data, int sizeInBytes) {
+  parameters->Load_parameters(this, data, sizeInBytes);
+}
 
-bool Processor::isBusesLayoutSupported(const BusesLayout&) const { return true; }
+void Processor::updateTrackProperties(const TrackProperties& properties) {
+  std::cout << "processor.cc, track.name=" << properties.name << std::endl;
+  if (tuning) {
+    tuning->col = int(properties.colour.getARGB());
+    tuning->track_name = properties.name.toStdString();
+  }
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  Raise_refresh_flags();
+}
+
+bool Processor::isBusesLayoutSupported(const BusesLayout&) const {
+  if (verbose) std::cout << "bool Processor::isBusesLayoutSupported ()" << std::endl;
+  return true;
+}
+
+void Processor::parameterValueChanged(int parameterIndex, float) {
+  parameters->Transmit_Automation_Parameters(this, parameterIndex);
+}
+void Processor::parameterGestureChanged(int, bool) {}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new Processor(); }

@@ -1,0 +1,87 @@
+#include "state/parameters.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "processor/PluginProcessor.h"
+#include "processor/manager.h"
+#include "synth/edsyn.h"
+#include "synth/midi.h"
+#include "tuning/tuning.h"
+
+Parameters::Parameters(Tuning* tuning_, Lirvane* lattice_, Manager* manager_, Pitch* pitch_, Tunplot* tunplot_,
+                       Netplot* netplot_, Markov* markov_, Musician* musician_, EdSyn* edsyn_, Midi* midi_,
+                       DynSyn* dynsyn_)
+    : tuning(tuning_), lattice(lattice_), manager(manager_), pitch(pitch_), tunplot(tunplot_), netplot(netplot_),
+      markov(markov_), musician(musician_), edsyn(edsyn_), midi(midi_), dynsyn(dynsyn_),
+      alive(std::make_shared<std::atomic<Parameters*>>(this)) {}
+
+Parameters::~Parameters() { alive->store(nullptr); }
+
+void Parameters::Save_parameters(juce::MemoryBlock& destData) {
+  juce::XmlElement params("Params");
+  params.setAttribute("Tuning_leader", tuning->leader);
+  params.setAttribute("Tuning_i_dim", tuning->i_dim);
+  params.setAttribute("Tuning_N_keys", tuning->N_keys);
+  params.setAttribute("EdSyn_choix_PC", edsyn->choix_PC);
+  params.setAttribute("Midi_choix_PC", midi->choix_PC);
+  juce::AudioProcessor::copyXmlToBinary(params, destData);
+}
+
+void Parameters::Load_parameters(Processor*, const void* data, int sizeInBytes) {
+  const auto xml = juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+  if (xml == nullptr || !xml->hasTagName("Params")) {
+    // A damaged or foreign state leaves every setting as it is.
+    std::cerr << "Parameters::Load_parameters: the saved state is not a Params element, ignored" << std::endl;
+    return;
+  }
+  tuning->leader = xml->getIntAttribute("Tuning_leader", 1) != 0 ? 1 : 0;
+  tuning->i_dim = juce::jlimit(0, 5, xml->getIntAttribute("Tuning_i_dim", 4));
+  tuning->N_keys = juce::jlimit(0, 4, xml->getIntAttribute("Tuning_N_keys", 0));
+  edsyn->choix_PC = juce::jlimit(1, 127, xml->getIntAttribute("EdSyn_choix_PC", 121));
+  midi->choix_PC = juce::jlimit(0, 127, xml->getIntAttribute("Midi_choix_PC", 1));
+}
+
+void Parameters::Transmit_Automation_Parameters(Processor*, int index) {
+  std::unique_lock<std::mutex> lock(mtx, std::try_to_lock);
+  if (!lock.owns_lock()) return;  // busy: the change is dropped rather than blocking the caller
+  juce::MessageManager::callAsync([still = alive, index] {
+    if (Parameters* p = still->load()) p->Handle_automation(index);
+  });
+}
+
+// Runs on the message thread: reads the parameter's current value and applies it to the GUI-side model.
+void Parameters::Handle_automation(int index) {
+  if (index < 0 || index >= 5 || host_parameters[index] == nullptr) return;
+  auto* param = host_parameters[index];
+  const int value = index == 0 ? (param->getValue() >= 0.5f ? 1 : 0)
+                               : juce::roundToInt(param->convertFrom0to1(param->getValue()));
+  switch (index) {
+    case 0:
+      if (value == tuning->leader) return;
+      tuning->leader = value;
+      manager->changed = 1;
+      break;
+    case 1:
+      if (value == tuning->i_dim) return;
+      tuning->i_dim = value;
+      tuning->Create_rational_table();
+      manager->changed = 1;
+      break;
+    case 2:
+      if (value == tuning->N_keys) return;
+      tuning->N_keys = value;
+      manager->changed = 1;
+      break;
+    case 3:
+      if (value == edsyn->choix_PC) return;
+      edsyn->choix_PC = value;
+      edsyn->af_choix_PC();
+      break;
+    case 4:
+      if (value == midi->choix_PC) return;
+      midi->choix_PC = value;
+      midi->af_choix_PC();
+      break;
+  }
+}

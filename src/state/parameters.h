@@ -1,0 +1,85 @@
+#pragma once
+// The state holder of one instance: what the host saves with its project, the five automatable host
+// parameters, the floating windows' geometry, and the one-shot requests of the MIDI-control commands.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class Com;
+class DynSyn;
+class EdSyn;
+class Lirvane;
+class Manager;
+class Markov;
+class Midi;
+class Musician;
+class Netplot;
+class Pitch;
+class Processor;
+class Tuning;
+class Tunplot;
+
+class Parameters {
+ public:
+  std::mutex mtx;
+  Com* p_com = nullptr;  // set by the editor, used only while the processor's hub pointer is set
+
+  struct Window_geometry {
+    int cx = 20, cy = 20, wx = 600, wy = 600;
+  };
+  Window_geometry windows[9];
+
+  Tuning* tuning = nullptr;
+  Lirvane* lattice = nullptr;
+  Manager* manager = nullptr;
+  Pitch* pitch = nullptr;
+  Tunplot* tunplot = nullptr;
+  Netplot* netplot = nullptr;
+  Markov* markov = nullptr;
+  Musician* musician = nullptr;
+  EdSyn* edsyn = nullptr;
+  Midi* midi = nullptr;
+  DynSyn* dynsyn = nullptr;
+
+  // In index order: Tuning_leader, Tuning_i_dim, Tuning_N_keys, EdSyn_choix_PC, Midi_choix_PC.
+  juce::RangedAudioParameter* host_parameters[5] = {};
+
+  // The list texts of the last save.
+  std::string S_Tuning_L_temperaments_name, S_Tuning_L_temperaments, S_Manager_L_chords_name, S_Manager_L_chords;
+
+  // One-shot requests of the MIDI-control commands: written by the audio thread (flags by atomic
+  // exchange, each value before its flag), taken by the GUI tick. Not saved.
+  std::atomic<std::uint8_t> req_hold{0}, req_change_chord{0};
+  std::atomic<std::uint8_t> req_opt_candidate{0};
+  std::atomic<int> val_opt_candidate{0};
+  std::atomic<std::uint8_t> req_opt_avoid_same{0};
+  std::atomic<int> val_opt_avoid_same{0};
+  std::atomic<std::uint8_t> req_best_reson{0};
+  std::atomic<int> val_best_reson{0};
+  std::atomic<std::uint8_t> req_I_key_min{0};
+  std::atomic<int> val_I_key_min{48};
+  std::atomic<std::uint8_t> req_I_key_max{0};
+  std::atomic<int> val_I_key_max{96};
+  std::atomic<std::uint8_t> req_opt_restrict_D{0};
+  std::atomic<int> val_opt_restrict_D{0};
+  std::atomic<std::uint8_t> req_reset_notes{0}, req_reset_all_notes{0}, req_reset_pitch{0};
+
+  Parameters(Tuning* tuning, Lirvane* lattice, Manager* manager, Pitch* pitch, Tunplot* tunplot, Netplot* netplot,
+             Markov* markov, Musician* musician, EdSyn* edsyn, Midi* midi, DynSyn* dynsyn);
+  ~Parameters();
+
+  void Save_parameters(juce::MemoryBlock& destData);
+  void Load_parameters(Processor* processor, const void* data, int sizeInBytes);
+  // Never blocks, so any thread may call it: posts the parameter's handler to the message thread, or
+  // drops the change when the state holder is busy.
+  void Transmit_Automation_Parameters(Processor* processor, int index);
+
+ private:
+  void Handle_automation(int index);
+  // The handlers still queued on the message thread look here first: they must not reach a deleted
+  // state holder.
+  std::shared_ptr<std::atomic<Parameters*>> alive;
+};
