@@ -17,8 +17,9 @@ namespace {
 constexpr double fs44 = 44100.0;
 constexpr int n512 = 512;
 
-// One detector step per iteration over a long signal, cycled. Reports the mean and the worst block as a
-// share of the block period (the budget an audio callback has), and the allocations per block.
+// One detector step per iteration over a long signal, cycled. Reports, as shares of the block period (the
+// budget of an audio callback), the mean block, the 99.9th percentile (the analysis blocks, without the
+// scheduler's rare preemptions) and the worst block, and the allocations per block.
 void Run_blocks(benchmark::State& state, const std::vector<float>& x, double fmin) {
   Pitch p(1);
   p.opt_detect_pitch = 1;
@@ -29,22 +30,26 @@ void Run_blocks(benchmark::State& state, const std::vector<float>& x, double fmi
   p.L_midi.clear();
 
   using Clock = std::chrono::steady_clock;
-  double worst = 0.0, total = 0.0;
+  std::vector<double> times;
+  times.reserve(1 << 21);
   size_t b = 0;
   ALLOC_MARK();
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     p.Detect_pitch(x.data() + b * n512, n512, fs44, 0);
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-    worst = std::max(worst, dt);
-    total += dt;
+    if (times.size() < times.capacity()) times.push_back(dt);
     b = (b + 1) % n_blocks;
     p.L_midi.clear();  // the block loop drains the list every block
   }
   ALLOC_REPORT(state);
+  double total = 0.0;
+  for (double t : times) total += t;
+  std::sort(times.begin(), times.end());
   const double period = n512 / fs44;
-  state.counters["mean_%_of_block"] = 100.0 * total / double(state.iterations()) / period;
-  state.counters["worst_%_of_block"] = 100.0 * worst / period;
+  state.counters["mean_%_of_block"] = 100.0 * total / double(times.size()) / period;
+  state.counters["p999_%_of_block"] = 100.0 * times[times.size() * 999 / 1000] / period;
+  state.counters["max_%_of_block"] = 100.0 * times.back() / period;
 }
 
 void BM_PitchBlock_Sine440(benchmark::State& state) { Run_blocks(state, Tone(440.0, fs44, n512 * 64), 260.0); }

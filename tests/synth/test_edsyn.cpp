@@ -96,6 +96,9 @@ TEST(EdSyn, HubRefreshesFollowTheCascade) {
 TEST(EdSyn, GuardsAndPlaceholderLists) {
   Recording_hub hub;
   EdSyn e(nullptr);
+  e.p_com = Recording_hub::Fake_com();
+  e.af_choix_name();  // the placeholder texts name no instrument
+  EXPECT_TRUE(e.L_midi_messages.empty());
   e.choix_name = 1;  // beyond the placeholder list: no effect
   e.af_choix_name();
   e.af_choix_category();
@@ -108,7 +111,7 @@ TEST(EdSyn, GuardsAndPlaceholderLists) {
   e.af_choix_category();
   e.af_choix_name();
   EXPECT_TRUE(e.L_midi_messages.empty());
-  EXPECT_TRUE(Recording_hub::Log().empty());
+  EXPECT_EQ(Recording_hub::Log(), Strings{"EdSyn_choix_name"});  // only the emptied name list was shown
 
   e.af_choix_PC();  // the default program finds an instrument again
   EXPECT_EQ(e.Lnames[e.choix_name], "sinus");
