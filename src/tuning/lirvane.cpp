@@ -80,7 +80,11 @@ void Lirvane::Remove_at(std::size_t i) {
   // Keep the record (and its position storage) for a later Add; erase then only moves the others down.
   L_spare_notes.push_back(std::move(L_notes[i]));
   L_notes.erase(L_notes.begin() + long(i));
-  if (was_lead && !L_notes.empty()) Change_reference();
+  if (L_notes.empty()) {
+    N_lead = 0;  // the reference stays where it was, but no leading note sounds any more
+  } else if (was_lead) {
+    Change_reference();
+  }
 }
 
 int Lirvane::Remove(int ch_in, int key_in, int& ch_out, int& key_out, int owner) {

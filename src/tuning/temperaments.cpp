@@ -46,16 +46,21 @@ const std::vector<Temperament_def>& builtin_temperaments() {
 }
 }  // namespace
 
+void Normalise_temperament(std::vector<std::vector<int>>& table) {
+  for (std::vector<int>& p : table) {
+    if (p.empty()) p.push_back(0);
+    // Into the octave [0, 12]; an exact 0 or 12 stays.
+    while (Pitch_x(p) < 0) p[0]++;
+    while (Pitch_x(p) > 12) p[0]--;
+  }
+  std::sort(table.begin(), table.end(), sort_Ln);
+}
+
 void Tuning::Construct_temperaments() {
   for (const Temperament_def& d : builtin_temperaments()) {
     L_temperaments_name.push_back(d.name);
     Table t = d.table;
-    for (std::vector<int>& p : t) {
-      // Into the octave [0, 12]; an exact 0 or 12 stays.
-      while (Pitch_x(p) < 0) p[0]++;
-      while (Pitch_x(p) > 12) p[0]--;
-    }
-    std::sort(t.begin(), t.end(), sort_Ln);
+    Normalise_temperament(t);
     L_temperaments.push_back(t);
   }
 }

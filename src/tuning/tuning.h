@@ -45,6 +45,8 @@ struct TR_record {
 };
 // Comparator for qsort of TR_record: +1 when a1/b1 > a2/b2, otherwise -1 (never 0).
 int cmp(const void* p1, const void* p2);
+// Brings every position of a temperament table into the octave [0, 12] and sorts the table by pitch.
+void Normalise_temperament(std::vector<std::vector<int>>& table);
 // Strict order of positions by pitch.
 bool sort_Ln(std::vector<int> a, std::vector<int> b);
 
