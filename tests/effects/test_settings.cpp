@@ -46,7 +46,17 @@ void stub_selinfo(int32_t ctl, int32_t val, char *text)
         fx->selinfo(j, val, text);
 }
 
-const aplug_ops stub = {stub_info, stub_ctlinfo, stub_selinfo};
+aplug_ops describing(void (*info)(aplug_info *), void (*ctlinfo)(int32_t, aplug_ctlinfo *),
+                     void (*selinfo)(int32_t, int32_t, char *))
+{
+    aplug_ops ops{};
+    ops.info = info;
+    ops.ctlinfo = ctlinfo;
+    ops.selinfo = selinfo;
+    return ops;
+}
+
+const aplug_ops stub = describing(stub_info, stub_ctlinfo, stub_selinfo);
 
 std::vector<int32_t> defaults()
 {
@@ -180,6 +190,28 @@ TEST(SettingsText, ErrorMessages)
         EXPECT_EQ(r.vals[1], c.volume) << c.text;
         EXPECT_EQ(r.preset, "default") << c.text;
     }
+}
+
+void odd_info(aplug_info *info)
+{
+    std::memset(info, 0, sizeof *info);
+    info->nctl = 1;
+}
+void odd_ctlinfo(int32_t ctl, aplug_ctlinfo *ci)
+{
+    *ci = aplug_ctlinfo{9, 0, 4, 0, "odd", ""};
+}
+
+TEST(SettingsText, UnknownControlTypes)
+{
+    const aplug_ops odd = describing(odd_info, odd_ctlinfo, nullptr);
+    int32_t v = 1;
+    char preset[48];
+    LogCapture log;
+    EXPECT_EQ(settings_dump(&odd, "default", &v, nullptr, 0), 0u);
+    EXPECT_TRUE(log.has("aplug_print: unknown ctl type"));
+    EXPECT_EQ(settings_restore(&odd, preset, &v, "odd = 1\n", 8), 0u);
+    EXPECT_TRUE(log.has("aplug_scan: unknown ctl type"));
 }
 
 TEST(SettingsText, UnknownKeysAreSkippedAndSectionsEndTheText)
