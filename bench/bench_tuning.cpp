@@ -49,6 +49,25 @@ BENCHMARK(BM_Get_pitch_adaptive)
     ->ArgsProduct({{0, 4}, {0, 2, 4}, {0, 4, 10, 30}})
     ->Unit(benchmark::kMicrosecond);
 
+// A note-on and its note-off on the shared lattice while n leading notes sound (the note moves the reference).
+void BM_Lirvane_add_remove(benchmark::State& state) {
+  Lirvane lattice(1);
+  fill_leading_notes(lattice, int(state.range(0)));
+  Note note;
+  note.ch_in = 15;
+  note.key_in = 100;
+  note.L_n.reserve(N_primes);
+  note.L_n = {-2, 0, 1};
+  int ch_out, key_out;
+  ALLOC_MARK();
+  for (auto _ : state) {
+    lattice.Add(note);
+    lattice.Remove(15, 100, ch_out, key_out);
+  }
+  ALLOC_REPORT(state);
+}
+BENCHMARK(BM_Lirvane_add_remove)->ArgName("leads")->Arg(0)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+
 void BM_Create_rational_table(benchmark::State& state) {
   Tuning tuning(0, 0);
   tuning.i_dim = int(state.range(0));
