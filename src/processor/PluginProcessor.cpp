@@ -31,16 +31,20 @@ void Mark_dependents(Tuning& t) {
   }
 }
 
-// The engine reads its sound bank from the bundle's own resources folder (VST3: Contents/Resources; LV2
-// and Standalone: the folder of the binary) and writes its log under the user's application data.
+// The engine reads its sound bank from the bundle's own resources folder (VST3: Contents/Resources; LV2:
+// the bundle itself; Standalone: a Resources folder beside the executable) and writes its log under the
+// user's application data.
 const aplug_ops* Engine_with_resources() {
   static const bool dirs_set = [] {
     const auto binary = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
     auto folder = binary.getParentDirectory();
     if (folder.getParentDirectory().getFileName() == "Contents")
       folder = folder.getParentDirectory().getChildFile("Resources");
+    else if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
+      folder = folder.getChildFile("Resources");
     const auto user = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
-    appdata_setdirs(folder.getFullPathName().toRawUTF8(), user.getFullPathName().toRawUTF8());
+    if (*appdata_sysdir() == '\0')  // a test may have pointed the engine elsewhere
+      appdata_setdirs(folder.getFullPathName().toRawUTF8(), user.getFullPathName().toRawUTF8());
     return true;
   }();
   (void)dirs_set;
@@ -219,25 +223,31 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
   time_block = std::chrono::steady_clock::now();
   if (Is_DovoZO()) return;
   Stop_engine();
+  const aplug_ops& ops = *midisyn.ops;
+  if (!ops.info || !ops.init || !ops.done || !ops.start || !ops.stop || !ops.ctlinfo || !ops.onctl) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) std::cerr << "no synthesizer engine: the internal synthesizer stays silent" << std::endl;
+    return;
+  }
   const int code = Rate_code(sampleRate);
   if (code < 0) {
     std::cerr << "unsupported audio rate" << std::endl;
     return;
   }
   aplug_info info{};
-  midisyn.ops->info(&info);
-  midisyn.instance = midisyn.ops->init(&host_ops, nullptr);
+  ops.info(&info);
+  midisyn.instance = ops.init(&host_ops, nullptr);
   if (midisyn.instance == nullptr) return;
   const int block = std::max(1, maximumExpectedSamplesPerBlock);
   if (!midisyn.Allocate_buffers(info.nout, block)) {
     std::perror("malloc");
-    midisyn.ops->done(midisyn.instance);
+    ops.done(midisyn.instance);
     midisyn.instance = nullptr;
     return;
   }
-  if (midisyn.ops->start(midisyn.instance, code, block) == 0) {
+  if (ops.start(midisyn.instance, code, block) == 0) {
     std::cerr << "failed to start synth" << std::endl;
-    midisyn.ops->done(midisyn.instance);
+    ops.done(midisyn.instance);
     midisyn.instance = nullptr;
     midisyn.Free_buffers();
     return;
@@ -248,8 +258,8 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
   sample_rate_code = code;
   for (int i = 0; i < info.nctl; ++i) {
     aplug_ctlinfo ci{};
-    midisyn.ops->ctlinfo(i, &ci);
-    midisyn.ops->onctl(midisyn.instance, i, ci.defval);
+    ops.ctlinfo(i, &ci);
+    ops.onctl(midisyn.instance, i, ci.defval);
   }
 }
 
