@@ -54,6 +54,33 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 
   bool Is_DovoZO() const;  // the MIDI-effect edition runs no internal synthesizer
 
+  // Note treatment (audio thread; takes mtx_tuning1, then mtx_lirvane, itself): applies one message to the
+  // audio-side tuning and the shared lattice and appends what results to `results`. May rewrite the
+  // message's status byte (a note-on of a sounding key becomes its note-off).
+  void Treatment_midi_message(Midi_message& message, Midi_list& results);
+  // The note-on group of one note on output channel ch_out: the position code in the form the GUI-side
+  // tuning's opt_STM_mode chooses, the pitch bend for d = pitch_out - key_out, controller 2 = vel and the
+  // note-on. `position` is absolute (relative to the lattice origin). Appends only; takes no lock.
+  void Add_STM_message_note_on(int ch_in, int key_in, const std::vector<int>& position, int lead, int ch_out,
+                               int key_out, int vel, double d, Midi_list& list);
+  // The same for a lattice position without a key (the displays): its pitch from the GUI-side lattice
+  // copy's origin, output channel 0.
+  void Add_STM_message_note_on(int ch_in, const std::vector<int>& position, int lead, int vel, Midi_list& list);
+  // The note-off group; mode is the GUI-side tuning's opt_STM_mode (0: with the note's identity).
+  void Add_STM_message_note_off(int mode, int ch_in, int key_in, int ch_out, int key_out, Midi_list& list);
+  // MIDI monitor: appends the text of the messages to the GUI-side tuning's s_MM (nothing when empty).
+  void Print_Midi_Messages(const Midi_list& list, const char* title);
+  void Print_Midi_Messages(const juce::MidiBuffer& buffer, const char* title);
+  // Appends a copy of every message of `from` to `to`, in order.
+  static void Copy_L_midi_messages(const Midi_list& from, Midi_list& to);
+  // Ends a sounding note of the shared lattice through the instance that started it: appends the release
+  // (note-on of its input channel and key with velocity 48, then controller 2 = 0) to the manager list of
+  // the processor whose owner_id is note.owner, whose toggle rule turns it into that note's note-off.
+  // Caller holds mtx_lirvane. wait = true (message thread) locks the owner's list mutex; the audio thread
+  // passes false and only try-locks it. Returns false when no live instance owns the note or the list was
+  // busy (nothing queued).
+  static bool Queue_release_to_owner(const Note& note, bool wait = true);
+
   Com* p_com = nullptr;  // the GUI hub while an editor is open
   EdSyn* edsyn = nullptr;
   Midisyn midisyn;
