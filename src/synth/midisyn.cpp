@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-int N_plugins = 0;
+std::atomic<int> N_plugins{0};
 
 static void host_setctl(void*, int32_t, int32_t) {}
 static void host_setpreset(void*, const char*) {}

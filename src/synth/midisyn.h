@@ -2,11 +2,14 @@
 // The processor's wrapper of the internal synthesizer engine, driven only through the engine's table
 // of operations. The first wrapper of the process makes the engine load its sound bank; the last one
 // to go unloads it.
+#include <atomic>
 #include <cstdint>
 
 #include "synth/aplug.h"
 
-extern int N_plugins;  // live wrappers in this process; changed only where processors come and go
+// Live wrappers in this process. Hosts create and destroy instances on whatever thread they like (a scan
+// thread, the message thread), so the count that decides loading and unloading is atomic.
+extern std::atomic<int> N_plugins;
 
 // The callbacks handed to the engine's init: reports of control and preset changes, both ignored.
 extern const aplug_host_ops host_ops;
