@@ -119,7 +119,9 @@ TEST_F(Lifecycle, UnsupportedRateIsReportedAndLeavesTheSynthesizerStopped) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(p.midisyn.started, 0);
   EXPECT_EQ(p.sample_rate_code, -1);
-  if (p.midisyn.ops->init != nullptr) EXPECT_NE(err.find("unsupported audio rate"), std::string::npos) << err;
+  if (p.midisyn.ops->init != nullptr) {
+    EXPECT_NE(err.find("unsupported audio rate"), std::string::npos) << err;
+  }
   p.releaseResources();
   p.releaseResources();  // twice, and without a start: harmless
   EXPECT_EQ(p.midisyn.started, 0);
