@@ -221,6 +221,11 @@ void Processor::Stop_engine() {
 void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
   if (verbose) std::cout << "void Processor::prepareToPlay ()" << std::endl;
   time_block = std::chrono::steady_clock::now();
+  {
+    // The detector sizes its analysis buffers here, so that the audio thread never allocates for them.
+    std::lock_guard<std::mutex> lock(mtx_pitch1);
+    pitch1->Prepare_to_play(sampleRate, maximumExpectedSamplesPerBlock);
+  }
   if (Is_DovoZO()) return;
   Stop_engine();
   const aplug_ops& ops = *midisyn.ops;
