@@ -274,11 +274,6 @@ void Processor::releaseResources() {
   Stop_engine();
 }
 
-void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) {
-  // The audio input feeds only the pitch detector: it never reaches the output.
-  buffer.clear();
-}
-
 double Processor::getTailLengthSeconds() const {
   if (verbose) std::cout << " Processor::getTailLengthSeconds()" << std::endl;
   return 0.0;

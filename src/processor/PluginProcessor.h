@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "processor/trace_queue.h"
 #include "synth/midisyn.h"
 #include "tuning/tuning.h"
 
@@ -113,6 +114,15 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   int verbose = 0;
 
   const int owner_id;  // the owner of the notes this instance starts; never reused
+  // Work state of the block loop and the note treatment (audio thread).
+  juce::MidiBuffer block_midi;      // the block's MIDI, kept from block to block for its storage
+  Note note_work;                   // the note being entered
+  std::vector<int> L_n_work2;       // second candidate of a detector note
+  std::vector<int> L_ln_min_copy;   // the lattice reference as the note-on road found it
+  int source_midi = 0;              // 1 while the external-synthesizer selector's list is treated
+  Trace_queue trace_queue;          // lines the audio thread reports without a trace switch
+  Trace_printer trace_printer{trace_queue};
+
   // The running engine instance: its rate code, and the size of the output buffers it was started with
   // (the block loop renders at most engine_block_frames samples into at most engine_outputs channels).
   int sample_rate_code = -1;
@@ -120,6 +130,27 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   int engine_outputs = 0;
 
  private:
+  // Steps of the block loop.
+  void Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy, bool from_link);
+  void Emit_results(bool to_link);  // L_midi_out into the block's MIDI (and the link's queue), then emptied
+  bool Midi_control_filter(const unsigned char* bytes, int n);  // true: the host event is consumed
+  void Test_sequences(juce::MidiBuffer& block, double fs, int n);
+  void Synth_stage(juce::AudioBuffer<float>& buffer);
+  void Synth_input(int choice, const unsigned char* bytes, int n);
+  void Load_meter(std::chrono::steady_clock::time_point start, double fs, int n);
+  void Hand_off_to_link();
+  void Write_output(juce::MidiBuffer& midi);
+  // Roads of the note treatment.
+  void Received_identity(int c, int& ch, int& key) const;
+  void Note_on_road(int c, int k, int v, Midi_list& results);
+  void Detector_note(int c, int k, double X_ref, Note& note);
+  void Note_off_road(int c, int k, bool toggled, Midi_list& results);
+  void Pitch_bend_road(int c, int l, int m, Midi_list& results);
+  void Controller_road(int c, int n, int v, Midi_list& results);
+  void Breath_rule(int c, int v, Midi_list& results);
+  void Bite_rule(int c, int v);
+  void Position_sysex(const Midi_message& m);
+
   static BusesProperties lirvane_buses();  // "Input" and "Sidechain" mono, "Output" stereo
   void Create_host_parameters();
   void Stop_engine();
@@ -129,6 +160,9 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 
 // Process-wide registry of the live instances, in order of creation; guarded by mtx_lirvane.
 extern std::vector<Processor*> L_processors;
+
+// Set by the network link: wakes its sender after the block loop has appended records to L_bytes.
+extern void (*Link_wake_sender)(EC_Sender*);
 
 // The engine's rate code of a sample rate (truncated to an integer), or -1 for an unsupported rate.
 int Rate_code(double sample_rate);

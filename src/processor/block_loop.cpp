@@ -1,0 +1,243 @@
+// The audio block loop: detection, the internal MIDI lists in their fixed order, the host's MIDI, each
+// message through the note treatment, the test sequences, the internal synthesizer, the load meter, the
+// network link's hand-off and the MIDI written back to the host. Steady blocks allocate nothing and never
+// wait on a producer: every list another thread fills is only try-locked.
+#include <algorithm>
+#include <cstring>
+
+#include "composer/markov.h"
+#include "display/netplot.h"
+#include "display/tunplot.h"
+#include "processor/PluginProcessor.h"
+#include "processor/manager.h"
+#include "processor/message_storage.h"
+#include "processor/pitch.h"
+#include "synth/dynsyn.h"
+#include "synth/edsyn.h"
+#include "synth/midi.h"
+
+void (*Link_wake_sender)(EC_Sender*) = nullptr;
+
+namespace {
+
+// The link's byte buffer stops growing here while no sender empties it.
+constexpr std::size_t L_bytes_limit = 16384;
+constexpr int max_engine_message = 256;
+constexpr float engine_unit = 1.0f / 134217728.0f;  // the engine's samples have 27 fractional bits
+
+bool Link_sends(const Tuning& g) { return g.opt_external_connect == 1 && g.id_output != 10; }
+
+}  // namespace
+
+void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy,
+                             bool from_link) {
+  if (mtx) {
+    std::unique_lock<std::mutex> lock(*mtx, std::try_to_lock);
+    if (!lock.owns_lock()) {
+      trace_queue.Printf(false, "%s", busy);
+      return;  // the list waits for a later block
+    }
+    if (list.empty()) return;
+    Move_messages(list, L_midi_in);
+  } else {
+    if (list.empty()) return;
+    Move_messages(list, L_midi_in);
+  }
+  // Printed after the producer's lock is released: the print takes mtx_lirvane.
+  if (print == 1) Print_Midi_Messages(L_midi_in, title);
+  Recycle_messages(L_midi_out);
+  for (Midi_message& m : L_midi_in) Treatment_midi_message(m, L_midi_out);
+  Recycle_messages(L_midi_in);
+  if (from_link && tuning1->opt_mute_EC == 1) {
+    std::size_t kept = 0;
+    for (Midi_message& m : L_midi_out) {
+      if (m.size() == 3 && (m[0] & 0xF0) == 0x90)
+        L_midi_in.push_back(std::move(m));
+      else
+        std::swap(L_midi_out[kept++], m);
+    }
+    L_midi_out.resize(kept);
+    Recycle_messages(L_midi_in);
+  }
+  Emit_results(!from_link);
+}
+
+void Processor::Emit_results(bool to_link) {
+  for (const Midi_message& m : L_midi_out) block_midi.addEvent(m.data(), int(m.size()), 1);
+  // Results of MIDI received over the link are never sent back to it.
+  if (to_link && Link_sends(*tuning)) Copy_L_midi_messages(L_midi_out, L_midi_EC_out);
+  Recycle_messages(L_midi_out);
+}
+
+void Processor::Synth_input(int choice, const unsigned char* bytes, int n) {
+  if (choice == 1) {
+    if (midisyn.ops->midi) midisyn.ops->midi(midisyn.instance, bytes, std::size_t(n));
+  } else {
+    Append_message(dynsyn->L_midi_messages, bytes, std::size_t(n));
+  }
+}
+
+void Processor::Synth_stage(juce::AudioBuffer<float>& buffer) {
+  const Tuning& g = *tuning;
+  const int choice = tuning1->opt_syn;
+  if (choice < 1 || midisyn.started == 0) {
+    buffer.clear();
+    return;
+  }
+  if (g.verbose_MMms1 == 1) Print_Midi_Messages(block_midi, "MMms1: Input1 of midisyn");
+  for (const auto event : block_midi)
+    if (event.numBytes >= 1 && event.numBytes <= max_engine_message) Synth_input(choice, event.data, event.numBytes);
+  if (choice != 1) Recycle_messages(dynsyn->L_midi_messages);
+
+  {
+    std::unique_lock<std::mutex> lock(edsyn->mtx_L_midi_messages, std::try_to_lock);
+    if (lock.owns_lock()) Move_messages(edsyn->L_midi_messages, L_midi_in);
+  }
+  if (!L_midi_in.empty()) {
+    if (g.verbose_MMms2 == 1) Print_Midi_Messages(L_midi_in, "MMms2: Input2 (internal messages) of midisyn");
+    if (verbose) trace_queue.Printf(false, " Processor:: edsyn->L_midi_messages.size()=%d", int(L_midi_in.size()));
+    for (const Midi_message& m : L_midi_in) {
+      if (m.size() > std::size_t(max_engine_message))
+        trace_queue.Printf(false, "Midi message is too long in processBlock(), ignored.");
+      else if (!m.empty())
+        Synth_input(choice, m.data(), int(m.size()));
+    }
+    if (choice != 1) Recycle_messages(dynsyn->L_midi_messages);
+    Recycle_messages(L_midi_in);
+  }
+
+  buffer.clear();
+  if (choice != 1 || !midisyn.ops->run || engine_block_frames <= 0) return;
+  // The engine's buffers hold engine_block_frames samples: a longer host block is rendered in chunks.
+  const int n = buffer.getNumSamples();
+  const int channels = std::min(buffer.getNumChannels(), engine_outputs);
+  for (int pos = 0; pos < n; pos += engine_block_frames) {
+    const int len = std::min(engine_block_frames, n - pos);
+    for (int ch = 0; ch < engine_outputs; ++ch) std::memset(midisyn.buffers[ch], 0, sizeof(int32_t) * std::size_t(len));
+    midisyn.ops->run(midisyn.instance, nullptr, midisyn.buffers, len);
+    for (int ch = 0; ch < channels; ++ch) {
+      float* out = buffer.getWritePointer(ch, pos);
+      const int32_t* in = midisyn.buffers[ch];
+      for (int i = 0; i < len; ++i) out[i] = float(in[i]) * engine_unit;
+    }
+  }
+}
+
+void Processor::Hand_off_to_link() {
+  const Tuning& g = *tuning;
+  if (!Link_sends(g) || L_midi_EC_out.empty()) {
+    Recycle_messages(L_midi_EC_out);
+    return;
+  }
+  if (g.EC_x == nullptr) {
+    trace_queue.Printf(false, "We can not send, because EC_x is nullptr");
+    Recycle_messages(L_midi_EC_out);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mtx_L_bytes, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    trace_queue.Printf(false, "mtx_L_bytes.try_lock() failed in PluginProcessor.cc");
+    return;  // the results wait for the next block
+  }
+  int dropped = 0;
+  for (const Midi_message& m : L_midi_EC_out) {
+    // A record's length is one byte, and a full buffer takes no partial record.
+    if (m.size() > 255 || L_bytes.size() + 2 + m.size() > L_bytes_limit) {
+      ++dropped;
+      continue;
+    }
+    L_bytes.push_back(0);
+    L_bytes.push_back(static_cast<unsigned char>(m.size()));
+    L_bytes.insert(L_bytes.end(), m.begin(), m.end());
+  }
+  lock.unlock();
+  Recycle_messages(L_midi_EC_out);
+  if (dropped) trace_queue.Printf(false, "network link: %d messages not queued (buffer full or too long)", dropped);
+  if (g.EC_sender && Link_wake_sender) Link_wake_sender(g.EC_sender);
+}
+
+void Processor::Write_output(juce::MidiBuffer& out) {
+  out.clear();
+  out.ensureSize(std::size_t(block_midi.data.size()));
+  const int transform = tuning1->opt_transform_midi_out;
+  for (const auto event : block_midi) {
+    const unsigned char* b = event.data;
+    if ((transform == 1 || transform == 2) && event.numBytes == 3 && (b[0] & 0xF0) == 0xB0 && b[1] == 2) {
+      const unsigned char converted[3] = {b[0], static_cast<unsigned char>(transform == 1 ? 11 : 7), b[2]};
+      out.addEvent(converted, 3, 0);
+    } else {
+      out.addEvent(b, event.numBytes, 0);
+    }
+  }
+}
+
+void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& host_midi) {
+  if (verbose) trace_queue.Printf(false, " void Processor::processBlock ()");
+  const auto start = std::chrono::steady_clock::now();
+  const Tuning& g = *tuning;
+  if (g.verbose_MM1 == 1) Print_Midi_Messages(host_midi, "MM1. Input. Begin of processBlock");
+  if (g.opt_trivial_midi_transmit == 1) {
+    if (g.verbose_MM3 == 1) Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock. With opt_trivial_midi_transmit = 1");
+    return;
+  }
+  if (verbose) {
+    trace_queue.Printf(false, " numInputChannels=%d   numOutputChannels=%d", getTotalNumInputChannels(),
+                       getTotalNumOutputChannels());
+    trace_queue.Printf(false, "Processor.cc, we have nch_a=%d", buffer.getNumChannels());
+  }
+  block_midi.clear();
+  block_midi.ensureSize(4096);
+  const int n = buffer.getNumSamples();
+  const double fs = getSampleRate();
+
+  {
+    // The detector was prepared for the host's largest block: a longer one is fed to it in pieces.
+    const int piece = getBlockSize() > 0 ? getBlockSize() : std::max(n, 1);
+    const float* x = buffer.getNumChannels() > 0 ? buffer.getReadPointer(0) : nullptr;
+    const int ch = std::clamp(tuning1->ch_in, 0, 15);
+    std::lock_guard<std::mutex> lock(mtx_pitch1);
+    for (int pos = 0; pos < n; pos += piece)
+      pitch1->Detect_pitch(x ? x + pos : nullptr, std::min(piece, n - pos), fs, ch);
+  }
+
+  Drain_source(pitch1->L_midi, nullptr, g.verbose_MMpitch1, "MMpitch1: internal midi messages from pitch1", nullptr,
+               false);
+  Drain_source(tunplot->L_midi, &tunplot->mtx_L_midi, g.verbose_MMtunplot,
+               "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
+  Drain_source(netplot->L_midi, &netplot->mtx_L_midi, g.verbose_MMnetplot,
+               "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
+  Drain_source(musician->L_midi, &musician->mtx_L_midi, g.verbose_MMmusician,
+               "MMmusician: internal midi messages from musician", "musician try_lock fails", false);
+  Drain_source(manager->L_midi, &manager->mtx_L_midi, g.verbose_MMmanager,
+               "MMmanager: internal midi messages from manager", "try_lock fails", false);
+  Drain_source(tuning->L_midi, &tuning->mtx_L_midi, g.verbose_MMtuning, "MMtuning: internal midi messages from tuning",
+               "try_lock fails", false);
+  Drain_source(tuning1->L_midi, &tuning1->mtx_L_midi, g.verbose_MMtuning1,
+               "MMtuning1: internal midi messages from tuning1", "try_lock fails", false);
+  source_midi = 1;  // the pitch-bend range setting passes from this source only
+  Drain_source(midi->L_midi_messages, &midi->mtx_L_midi_messages, g.verbose_MMmidi,
+               "MMmidi: internal midi messages from midi", "try_lock fails", false);
+  source_midi = 0;
+  if (g.opt_external_connect != 0 && g.id_input != 10)
+    Drain_source(tuning1->EC_in, &tuning1->mtx_EC_in, g.verbose_MMEC, "MMEC: internal midi messages from EC_in",
+                 "try_lock fails", true);
+
+  if (g.verbose_MM2 == 1) Print_Midi_Messages(block_midi, "MM2. Input. Middle of processBlock");
+
+  for (const auto event : host_midi) {
+    if (verbose) trace_queue.Printf(false, ".");
+    if (g.opt_scan_midicontrol == 1 && Midi_control_filter(event.data, event.numBytes)) continue;
+    mess_host.assign(event.data, event.data + event.numBytes);
+    Recycle_messages(L_midi_out);
+    Treatment_midi_message(mess_host, L_midi_out);
+    Emit_results(true);
+  }
+
+  Test_sequences(block_midi, fs, n);
+  Synth_stage(buffer);
+  Load_meter(start, fs, n);
+  Hand_off_to_link();
+  Write_output(host_midi);
+  if (g.verbose_MM3 == 1) Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock.");
+  block_midi.clear();
+}

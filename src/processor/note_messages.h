@@ -1,0 +1,21 @@
+#pragma once
+// The byte encodings of the note message groups and of the position code, shared by their writers and
+// by the note treatment that reads them back.
+
+// An exponent limited to -64..63 in 7-bit two's complement, and back.
+inline unsigned char Exponent_byte(int e) {
+  if (e < -64) e = -64;
+  if (e > 63) e = 63;
+  return static_cast<unsigned char>(e < 0 ? e + 128 : e);
+}
+inline int Exponent_of_byte(int b) { return b < 64 ? b : b - 128; }
+
+// 8192 + the integer part of 4096 per semitone of d, limited to 0..16383 (a +-2 semitone bend range).
+inline int Bend_value(double d) {
+  const double v = 8192.0 + static_cast<double>(static_cast<long long>(4096.0 * d));
+  return v < 0.0 ? 0 : v > 16383.0 ? 16383 : static_cast<int>(v);
+}
+
+// A key, channel, flag or velocity as a MIDI data byte: values outside 0..127 are limited to it, so a
+// note far from the keyboard's middle still yields valid MIDI.
+inline unsigned char Data_byte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 127 ? 127 : v); }
