@@ -15,7 +15,10 @@ TEST(Editor, PaintsItsFullSize) {
   EXPECT_EQ(editor->getHeight(), 790);
   const auto image = editor->createComponentSnapshot(editor->getLocalBounds());
   EXPECT_EQ(image.getWidth(), 1024);
-  auto png = juce::File::getCurrentWorkingDirectory().getChildFile("editor_in_process.png");
+  // Beside the test binary, in the build tree.
+  auto png = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                 .getParentDirectory()
+                 .getChildFile("editor_in_process.png");
   png.deleteFile();
   juce::FileOutputStream out(png);
   ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
