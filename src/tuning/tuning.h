@@ -7,6 +7,7 @@
 // copies to the audio side. A persisted setting's field is its key without "Tuning_".
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,11 +50,38 @@ int cmp(const void* p1, const void* p2);
 void Normalise_temperament(std::vector<std::vector<int>>& table);
 // Strict order of positions by pitch.
 bool sort_Ln(std::vector<int> a, std::vector<int> b);
+// Moves each entry i of a twelve-note table into the octave nearest to i semitones, keeping the table in key
+// order: what an edit puts at one key stays at that key.
+void Fold_temperament_by_key(std::vector<std::vector<int>>& table);
+
+inline int Pitch_class(int key) { return ((key % 12) + 12) % 12; }
 
 // What an af_ operation or a temperament shift changes on the GUI side must reach the displays and the
 // audio side: the plug-in sets this at start-up to mark the pitch view for redraw, the lattice view
 // changed and the manager's changed level to 1. Null in a build without the plug-in.
 extern void (*Tuning_mark_dependents)(Tuning&);
+
+// What the tuning engine asks of the control panel and of the processor around it. The plug-in installs its
+// table when an editor opens; without one (the platform-free library and its tests) the operations change
+// only the model. The panel entries run only while the tuning's hub pointer is set; any entry may be null.
+struct tuning_panel_ops {
+  void (*Temperament_controls)(Tuning&);  // enable the controls that suit `temperament`; edit toggle state
+  void (*Edit_switch)(Tuning&);           // views and editing controls for `Edit_Temperament`, name editor
+  void (*Exponent_sliders)(Tuning&);      // the five exponent sliders to E_n3..E_n13, notifying
+  void (*Replace_text)(Tuning&);          // the Replace button shows `replace_text`
+  void (*First_tab)(Tuning&, int bar);    // makes tab 0 of that tab bar current
+  // The processor side, called with or without a hub.
+  std::string (*Edition_name)(const Tuning&);  // the plug-in name of the tuning's instance
+  std::string (*Password)(const Tuning&);      // the access code the user entered (Manager_password)
+  // Hands the release of a note that another instance started to that instance's output and returns true;
+  // returns false for the tuning's own notes, which the caller ends itself.
+  bool (*Release_to_owner)(Tuning&, const Note&);
+};
+extern const tuning_panel_ops* tuning_panel;
+enum Tab_bar { Tab_bar_root = 0, Tab_bar_temperaments = 1 };
+
+// Calls one panel entry when the hub, the table and the entry exist.
+inline void Panel_call(Tuning& t, void (*tuning_panel_ops::*entry)(Tuning&));
 
 constexpr int TR_max = 5280;  // records of the largest table (264 bands of 20)
 extern TR_record TR[TR_max];  // working store of the last build (builds run on the message thread only)
@@ -111,6 +139,7 @@ class Tuning {
   std::vector<int> E_n;
   double pitch_E_n = -1.0;
   int replace_key = 0;
+  std::string replace_text;  // what the Replace button shows: "A | Bb", "already"
   int freeze_mode = 0;
   int N_res = 5;
 
@@ -204,9 +233,31 @@ class Tuning {
   std::thread* EC_thread_receiver = nullptr;
   std::thread* EC_thread_sender = nullptr;
 
+  // Expires with the tuning: answers that arrive later (a message box the user closes afterwards) check it.
+  std::shared_ptr<const char> alive = std::make_shared<const char>(0);
+
   // Fixed temperaments.
   void Construct_temperaments();
   void Temperament_shift(std::vector<int>& step);
+  void af_temperament();  // GUI side: applies a new `temperament` to the controls and the edit switch
+
+  // Temperament editing (GUI side, message thread).
+  void af_edit_temperament();
+  void af_E();       // E_n from the five exponent settings, into the octave 60..72
+  void Set_E_n();    // E_n picked on a display
+  void Set_replace_keys();
+  void Replace_key();                   // asks which neighbour to replace
+  void Replace_key_answer(int button);  // 0 the lower neighbour, 1 the upper one, 2 cancel
+  void af_i_dim();
+
+  // Chord change (GUI side): moves one sounding note of `ch_in` to another key of the wanted resonance.
+  void Change_chord();
+
+  // Guards of the reserved tabs and of the edit tab: a refused tab is announced and left.
+  void af_Tab_Midi();
+  void af_Tab_Audio();
+  void af_Tab_Edit();
+  void Apply_Ewi_Parameters();  // writes the EWI settings message to the trace output
 
   // Fraction table: rebuilds N_per_semitone, TR, TR_size, TR_Ln from i_dim (message thread only).
   void Create_rational_table();
@@ -238,3 +289,7 @@ class Tuning {
   std::vector<int> L_n_work;            // scratch of the fixed-temperament choice
   std::vector<Candidate> L_candidates_work;
 };
+
+inline void Panel_call(Tuning& t, void (*tuning_panel_ops::*entry)(Tuning&)) {
+  if (t.p_com && tuning_panel && tuning_panel->*entry) (tuning_panel->*entry)(t);
+}
