@@ -1,0 +1,91 @@
+// Block rendering: every voice into its bus set, then the saturation with its sends, the reverb
+// and the chorus into the stereo output. Blocks longer than the effects' buffers go in chunks.
+#include <cstring>
+
+#include "synth/synth_state.h"
+#include "utils/fatal.h"
+#include "utils/pool.h"
+
+static inline int32_t sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v; }
+static inline void mix(int32_t *bus, int64_t v) { *bus = sat32(*bus + v); }
+
+static void fx_clear(fx_instance *f, int32_t n)
+{
+    for (int i = 0; i < f->nin; i++)
+        std::memset(f->in[i], 0, sizeof(int32_t) * n);
+    for (int i = 0; i < f->nout; i++)
+        std::memset(f->out[i], 0, sizeof(int32_t) * n);
+}
+
+static void render_voices(synth_state *s, int32_t *left, int32_t *right, int32_t n)
+{
+    fx_instance *sat = s->fx[FX_SAT], *rev = s->fx[FX_REV], *cho = s->fx[FX_CHO];
+    const tone_bus main_bus = {{left, right, rev->in[0], cho->in[0]}};
+    const tone_bus fx_bus = {{sat->in[0], sat->in[0], rev->in[0], cho->in[0]}};
+    for (synth_chan &ch : s->chan) {
+        for (synth_note **link = &ch.notes; *link;) {
+            synth_note *nt = *link;
+            int alive = 0;
+            for (tone *&t : nt->voice) {
+                if (!t)
+                    continue;
+                const tone_bus *b = t->bus == LAYER_OUT_MAIN ? &main_bus : t->bus == LAYER_OUT_FX ? &fx_bus : nullptr;
+                if (!b)
+                    xfatal("synth_run: bad bus number");
+                if (tone_render(s, t, b, n)) {
+                    alive = 1;
+                } else {
+                    tone_del(s, t);
+                    t = nullptr;
+                }
+            }
+            if (alive)
+                link = &nt->next;
+            else
+                synth_note_kill(s, link);
+        }
+    }
+}
+
+// A mono send bus through a stereo effect: its first output feeds the left, its second the right.
+static void run_send(fx_instance *f, int32_t *left, int32_t *right, int32_t n)
+{
+    int32_t *in[APLUG_MAXBUF] = {f->in[0], f->in[0]};
+    f->ops->run(f->h, in, f->out, n);
+    int32_t *r = f->nout > 1 ? f->out[1] : f->out[0];
+    for (int32_t i = 0; i < n; i++) {
+        mix(&left[i], f->out[0][i]);
+        mix(&right[i], r[i]);
+    }
+}
+
+static void run_chunk(synth_state *s, int32_t *left, int32_t *right, int32_t n)
+{
+    for (fx_instance *f : s->fx)
+        fx_clear(f, n);
+    render_voices(s, left, right, n);
+    fx_instance *sat = s->fx[FX_SAT], *rev = s->fx[FX_REV], *cho = s->fx[FX_CHO];
+    sat->ops->run(sat->h, sat->in, sat->out, n);
+    for (int32_t i = 0; i < n; i++) {
+        int64_t v = ((int64_t)sat->vol_gain * sat->out[0][i]) >> 27;
+        mix(&left[i], v);
+        mix(&right[i], v);
+        mix(&rev->in[0][i], ((int64_t)sat->rev_gain * v) >> 27);
+        mix(&cho->in[0][i], ((int64_t)sat->cho_gain * v) >> 27);
+    }
+    run_send(rev, left, right, n);
+    run_send(cho, left, right, n);
+}
+
+void synth_run(aplug_handle h, int32_t **, int32_t **out, int32_t n)
+{
+    synth_state *s = (synth_state *)h;
+    if (!s || !out || n <= 0 || s->blksz <= 0 || aplug_failed())
+        return;
+    aplug_protect([&] {
+        for (int32_t off = 0; off < n; off += s->blksz) {
+            int32_t len = n - off < s->blksz ? n - off : s->blksz;
+            run_chunk(s, out[0] + off, out[1] + off, len);
+        }
+    });
+}
