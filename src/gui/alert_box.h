@@ -1,0 +1,12 @@
+#pragma once
+// The plug-in's alert: JUCE's asynchronous message boxes behind the system's one alert function.
+#include "tuning/alert.h"
+
+// One "OK" button (or the one button named), or a question with three buttons whose answer is the index of
+// the pressed button in the order given.
+void Show_alert_juce(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                     Alert_answer answer);
+
+// JUCE's three-button box reports its first, second and third (cancel, also the escape key) buttons as 1,
+// 2 and 0; this gives their index in the order shown, -1 for anything else.
+int Alert_button_index(int juce_result);

@@ -1,0 +1,119 @@
+// The tuning engine's calls into the control panel and the processor: the hub's controls and the two views
+// for a new temperament selection and the edit switch, the exponent sliders, the Replace button, the tab
+// bars, the edition's name, the entered access code and the release of another instance's note. Linked
+// only into the plug-in; every entry runs on the message thread.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "display/netplot.h"
+#include "display/tunplot.h"
+#include "gui/com.h"
+#include "processor/PluginProcessor.h"
+#include "processor/manager.h"
+#include "tuning/tuning.h"
+
+namespace {
+void Enable(juce::Component* c, bool on) {
+  if (c) c->setEnabled(on);
+}
+void Toggle(juce::Button* b, bool on) {
+  if (b) b->setToggleState(on, juce::dontSendNotification);
+}
+
+void Temperament_controls(Tuning& t) {
+  Com& c = *t.p_com;
+  const bool fixed = t.temperament != 0;
+  Enable(c.center_temperament, fixed);
+  Enable(c.Tuning_Edit_Temperament, fixed);
+  for (juce::Button* b : c.temperament_shift) Enable(b, fixed);
+  Enable(c.Tuning_N_keys, !fixed);
+  Enable(c.adjust_key_min, !fixed);
+  Toggle(c.Tuning_Edit_Temperament, t.Edit_Temperament != 0);
+}
+
+void Editing_controls(Com& c, bool on) {
+  Enable(c.Tuning_name_temper, on);
+  for (juce::Slider* s : c.Tuning_E_n) Enable(s, on);
+  Enable(c.replace, on);
+  Enable(c.Tuning_N_res, on);
+  Enable(c.remove_temperament, on);
+  Enable(c.duplicate_temperament, on);
+}
+
+void Edit_switch(Tuning& t) {
+  Com& c = *t.p_com;
+  Tunplot* tp = c.tunplot;
+  Netplot* np = c.netplot;
+  if (t.Edit_Temperament == 1) {
+    if (tp && tp->edit_forest == 1) {  // forest editing off, with what that does to the width
+      tp->edit_forest = 0;
+      Toggle(c.Tunplot_edit_forest, false);
+      tp->width_forest = 1;
+      tp->redraw = 1;
+    }
+    Editing_controls(c, true);
+    if (tp && tp->width_forest <= 1) {
+      tp->width_forest = 2;
+      c.Met_a_jour_Tunplot_width_forest();
+      tp->redraw = 1;
+    }
+    if (tp && tp->opt_staff == 1) {
+      tp->opt_staff = 0;
+      Toggle(c.Tunplot_opt_staff, false);
+      tp->redraw = 1;
+    }
+    if (np && np->opt_forest == 0) {
+      np->opt_forest = 1;
+      Toggle(c.Netplot_opt_forest, true);
+      np->state = 1;
+    }
+    if (c.Tuning_name_temper) c.Tuning_name_temper->setText(t.name_temper, true);
+  } else {
+    if (tp) {
+      tp->width_forest = 1;
+      c.Met_a_jour_Tunplot_width_forest();
+      tp->redraw = 1;
+    }
+    if (np && np->opt_forest == 1) {
+      np->opt_forest = 0;
+      Toggle(c.Netplot_opt_forest, false);
+      np->state = 1;
+    }
+    Editing_controls(c, false);
+  }
+}
+
+void Exponent_sliders(Tuning& t) {
+  const int values[5] = {t.E_n3, t.E_n5, t.E_n7, t.E_n11, t.E_n13};
+  for (std::size_t k = 0; k < 5; k++) {
+    juce::Slider* s = t.p_com->Tuning_E_n[k];
+    if (s && s->getValue() != values[k]) s->setValue(values[k], juce::sendNotificationAsync);
+  }
+}
+
+void Replace_text(Tuning& t) {
+  juce::Button* b = t.p_com->replace;
+  if (b && b->getButtonText() != juce::String(t.replace_text)) b->setButtonText(t.replace_text);
+}
+
+void First_tab(Tuning& t, int bar) {
+  juce::TabbedButtonBar* b = bar == Tab_bar_root ? t.p_com->tab_bar_root : t.p_com->tab_bar_temperaments;
+  if (b) b->setCurrentTabIndex(0);
+}
+
+std::string Edition_name(const Tuning& t) {
+  return t.p_processor ? t.p_processor->getName().toStdString() : std::string();
+}
+
+std::string Password(const Tuning& t) { return t.p_manager ? t.p_manager->password : std::string(); }
+
+bool Release_to_owner(Tuning& t, const Note& note) {
+  if (!t.p_processor || note.owner == 0 || note.owner == t.p_processor->owner_id) return false;
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  // An owner that has gone took its notes out of the lattice with it: nothing is left to end.
+  Processor::Queue_release_to_owner(note);
+  return true;
+}
+}  // namespace
+
+const tuning_panel_ops tuning_panel_plugin = {Temperament_controls, Edit_switch, Exponent_sliders, Replace_text,
+                                              First_tab,            Edition_name, Password,         Release_to_owner};
