@@ -55,8 +55,12 @@ std::size_t Chosen_move(const std::vector<Move>& moves, int opt_candidate) {
 void Tuning::Change_chord() {
   if (fp == 1) {
     // The audio side never runs it: the search asks the pitch choice for every key tried.
-    std::cout << "Error,  Tuning::Change_chord() is not supposed to be used by the processor (too slow). We return."
-              << std::endl;
+    const char* refusal =
+        "Error,  Tuning::Change_chord() is not supposed to be used by the processor (too slow). We return.";
+    if (tuning_panel && tuning_panel->Audio_side_line)
+      tuning_panel->Audio_side_line(*this, refusal);
+    else
+      std::cout << refusal << std::endl;
     return;
   }
   std::vector<const Note*> notes;

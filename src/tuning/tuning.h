@@ -76,6 +76,8 @@ struct tuning_panel_ops {
   // Hands the release of a note that another instance started to that instance's output and returns true;
   // returns false for the tuning's own notes, which the caller ends itself.
   bool (*Release_to_owner)(Tuning&, const Note&);
+  // Writes a line of the audio-side tuning without blocking the audio thread (its instance's trace queue).
+  void (*Audio_side_line)(Tuning&, const char* line);
 };
 extern const tuning_panel_ops* tuning_panel;
 enum Tab_bar { Tab_bar_root = 0, Tab_bar_temperaments = 1 };

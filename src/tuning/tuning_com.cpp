@@ -4,6 +4,8 @@
 // only into the plug-in; every entry runs on the message thread.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <iostream>
+
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/com.h"
@@ -113,7 +115,15 @@ bool Release_to_owner(Tuning& t, const Note& note) {
   Processor::Queue_release_to_owner(note);
   return true;
 }
+
+void Audio_side_line(Tuning& t, const char* line) {
+  if (t.p_processor && !juce::MessageManager::existsAndIsCurrentThread())
+    t.p_processor->trace_queue.Printf(false, "%s", line);  // the audio thread is its queue's one writer
+  else
+    std::cout << line << std::endl;
+}
 }  // namespace
 
-const tuning_panel_ops tuning_panel_plugin = {Temperament_controls, Edit_switch, Exponent_sliders, Replace_text,
-                                              First_tab,            Edition_name, Password,         Release_to_owner};
+const tuning_panel_ops tuning_panel_plugin = {Temperament_controls, Edit_switch,      Exponent_sliders,
+                                              Replace_text,         First_tab,        Edition_name,
+                                              Password,             Release_to_owner, Audio_side_line};

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <thread>
 
 #include "../tuning/alert_recorder.h"
 #include "display/netplot.h"
@@ -274,4 +276,15 @@ TEST_F(Panel, ChordChangeEndsItsOwnNoteItself) {
   std::lock_guard<std::mutex> lock(mtx_lirvane);
   ASSERT_EQ(lirvane1->L_notes.size(), 1u);
   EXPECT_EQ(lirvane1->L_notes[0].key_in, 62);
+}
+
+// Refused on the audio side; from the audio thread its line goes through the instance's trace queue.
+TEST_F(Panel, ChordChangeRefusedOnTheAudioSideWithoutBlocking) {
+  std::thread audio([this] { p->tuning1->Change_chord(); });
+  audio.join();
+  std::ostringstream out, err;
+  p->trace_queue.Print_pending(out, err);
+  EXPECT_EQ(out.str(),
+            "Error,  Tuning::Change_chord() is not supposed to be used by the processor (too slow). We return.\n");
+  EXPECT_TRUE(p->tuning1->L_midi.empty());
 }

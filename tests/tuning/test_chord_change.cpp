@@ -43,12 +43,12 @@ struct Chord : ::testing::Test {
   }
   // The tuning's own notes are those of owner `own_owner`; the others are handed to their owner.
   void with_owners() {
-    static const tuning_panel_ops panel = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           [](Tuning&, const Note& n) {
-                                             if (n.owner == own_owner) return false;
-                                             released.push_back(n.owner);
-                                             return true;
-                                           }};
+    static tuning_panel_ops panel{};
+    panel.Release_to_owner = [](Tuning&, const Note& n) {
+      if (n.owner == own_owner) return false;
+      released.push_back(n.owner);
+      return true;
+    };
     tuning_panel = &panel;
   }
 };

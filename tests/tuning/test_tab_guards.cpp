@@ -16,15 +16,10 @@ struct Guards : ::testing::Test {
   int hub = 0;
 
   void SetUp() override {
-    static const tuning_panel_ops panel = {
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        [](Tuning&, int bar) { first_tabs.push_back(bar); },
-        [](const Tuning&) { return edition; },
-        [](const Tuning&) { return password; },
-        nullptr};
+    static tuning_panel_ops panel{};
+    panel.First_tab = [](Tuning&, int bar) { first_tabs.push_back(bar); };
+    panel.Edition_name = [](const Tuning&) { return edition; };
+    panel.Password = [](const Tuning&) { return password; };
     tuning_panel = &panel;
     first_tabs.clear();
     t.p_com = reinterpret_cast<Com*>(&hub);  // never dereferenced by the model

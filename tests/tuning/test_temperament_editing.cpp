@@ -223,10 +223,11 @@ TEST_F(Editing, NewLatticeDimensionRebuildsTheTable) {
 TEST_F(Editing, SelectionAppliesThePanelAndTheEditSwitch) {
   static std::vector<std::string> calls;
   calls.clear();
-  static const tuning_panel_ops panel = {
-      [](Tuning& x) { calls.push_back("controls " + std::to_string(x.Edit_Temperament)); },
-      [](Tuning& x) { calls.push_back("edit " + std::to_string(x.Edit_Temperament) + " " + x.name_temper); },
-      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static tuning_panel_ops panel{};
+  panel.Temperament_controls = [](Tuning& x) { calls.push_back("controls " + std::to_string(x.Edit_Temperament)); };
+  panel.Edit_switch = [](Tuning& x) {
+    calls.push_back("edit " + std::to_string(x.Edit_Temperament) + " " + x.name_temper);
+  };
   tuning_panel = &panel;
   int hub = 0;
   t->p_com = reinterpret_cast<Com*>(&hub);  // never dereferenced by the model
