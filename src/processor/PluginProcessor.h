@@ -115,7 +115,10 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 
   const int owner_id;  // the owner of the notes this instance starts; never reused
   // Work state of the block loop and the note treatment (audio thread).
-  juce::MidiBuffer block_midi;      // the block's MIDI, kept from block to block for its storage
+  // The block's MIDI: the test sequences' messages, which come first, and the treated ones. Kept as lists
+  // (a framework MIDI buffer inserts each event by a scan from its start).
+  Midi_list L_block_test;
+  Midi_list L_block;
   Note note_work;                   // the note being entered
   std::vector<int> L_n_work2;       // second candidate of a detector note
   std::vector<int> L_ln_min_copy;   // the lattice reference as the note-on road found it
@@ -134,12 +137,13 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   void Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy, bool from_link);
   void Emit_results(bool to_link);  // L_midi_out into the block's MIDI (and the link's queue), then emptied
   bool Midi_control_filter(const unsigned char* bytes, int n);  // true: the host event is consumed
-  void Test_sequences(juce::MidiBuffer& block, double fs, int n);
+  void Test_sequences(Midi_list& block, double fs, int n);
   void Synth_stage(juce::AudioBuffer<float>& buffer);
   void Synth_input(int choice, const unsigned char* bytes, int n);
   void Load_meter(std::chrono::steady_clock::time_point start, double fs, int n);
   void Hand_off_to_link();
   void Write_output(juce::MidiBuffer& midi);
+  Midi_list Block_messages() const;  // test messages, then treated ones (for the monitor)
   // Roads of the note treatment.
   void Received_identity(int c, int& ch, int& key) const;
   void Note_on_road(int c, int k, int v, Midi_list& results);

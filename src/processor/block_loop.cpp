@@ -63,10 +63,9 @@ void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const 
 }
 
 void Processor::Emit_results(bool to_link) {
-  for (const Midi_message& m : L_midi_out) block_midi.addEvent(m.data(), int(m.size()), 1);
   // Results of MIDI received over the link are never sent back to it.
   if (to_link && Link_sends(*tuning)) Copy_L_midi_messages(L_midi_out, L_midi_EC_out);
-  Recycle_messages(L_midi_out);
+  Move_messages(L_midi_out, L_block);
 }
 
 void Processor::Synth_input(int choice, const unsigned char* bytes, int n) {
@@ -84,9 +83,10 @@ void Processor::Synth_stage(juce::AudioBuffer<float>& buffer) {
     buffer.clear();
     return;
   }
-  if (g.verbose_MMms1 == 1) Print_Midi_Messages(block_midi, "MMms1: Input1 of midisyn");
-  for (const auto event : block_midi)
-    if (event.numBytes >= 1 && event.numBytes <= max_engine_message) Synth_input(choice, event.data, event.numBytes);
+  if (g.verbose_MMms1 == 1) Print_Midi_Messages(Block_messages(), "MMms1: Input1 of midisyn");
+  for (const Midi_list* list : {&L_block_test, &L_block})
+    for (const Midi_message& m : *list)
+      if (!m.empty() && m.size() <= std::size_t(max_engine_message)) Synth_input(choice, m.data(), int(m.size()));
   if (choice != 1) Recycle_messages(dynsyn->L_midi_messages);
 
   {
@@ -156,19 +156,24 @@ void Processor::Hand_off_to_link() {
   if (g.EC_sender && Link_wake_sender) Link_wake_sender(g.EC_sender);
 }
 
+Midi_list Processor::Block_messages() const {
+  Midi_list all(L_block_test);
+  all.insert(all.end(), L_block.begin(), L_block.end());
+  return all;
+}
+
 void Processor::Write_output(juce::MidiBuffer& out) {
   out.clear();
-  out.ensureSize(std::size_t(block_midi.data.size()));
   const int transform = tuning1->opt_transform_midi_out;
-  for (const auto event : block_midi) {
-    const unsigned char* b = event.data;
-    if ((transform == 1 || transform == 2) && event.numBytes == 3 && (b[0] & 0xF0) == 0xB0 && b[1] == 2) {
-      const unsigned char converted[3] = {b[0], static_cast<unsigned char>(transform == 1 ? 11 : 7), b[2]};
-      out.addEvent(converted, 3, 0);
-    } else {
-      out.addEvent(b, event.numBytes, 0);
+  for (const Midi_list* list : {&L_block_test, &L_block})
+    for (const Midi_message& m : *list) {
+      if ((transform == 1 || transform == 2) && m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == 2) {
+        const unsigned char converted[3] = {m[0], static_cast<unsigned char>(transform == 1 ? 11 : 7), m[2]};
+        out.addEvent(converted, 3, 0);
+      } else if (!m.empty()) {
+        out.addEvent(m.data(), int(m.size()), 0);
+      }
     }
-  }
 }
 
 void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& host_midi) {
@@ -185,8 +190,6 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
                        getTotalNumOutputChannels());
     trace_queue.Printf(false, "Processor.cc, we have nch_a=%d", buffer.getNumChannels());
   }
-  block_midi.clear();
-  block_midi.ensureSize(4096);
   const int n = buffer.getNumSamples();
   const double fs = getSampleRate();
 
@@ -222,7 +225,7 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     Drain_source(tuning1->EC_in, &tuning1->mtx_EC_in, g.verbose_MMEC, "MMEC: internal midi messages from EC_in",
                  "try_lock fails", true);
 
-  if (g.verbose_MM2 == 1) Print_Midi_Messages(block_midi, "MM2. Input. Middle of processBlock");
+  if (g.verbose_MM2 == 1) Print_Midi_Messages(L_block, "MM2. Input. Middle of processBlock");
 
   for (const auto event : host_midi) {
     if (verbose) trace_queue.Printf(false, ".");
@@ -233,11 +236,12 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     Emit_results(true);
   }
 
-  Test_sequences(block_midi, fs, n);
+  Test_sequences(L_block_test, fs, n);
   Synth_stage(buffer);
   Load_meter(start, fs, n);
   Hand_off_to_link();
   Write_output(host_midi);
   if (g.verbose_MM3 == 1) Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock.");
-  block_midi.clear();
+  Recycle_messages(L_block_test);
+  Recycle_messages(L_block);
 }

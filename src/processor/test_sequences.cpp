@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "processor/PluginProcessor.h"
+#include "processor/message_storage.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const Row expression_end = {0.95, 0, {{0x81, 0x43, 0x00}, {0xB0, 0x0B, 0x7F}, {0
 
 // Adds the rows of step c and advances c; a run covers the steps 1 to floor(B) + 1.
 template <std::size_t N>
-void Run(int& c, const Row (&rows)[N], int controller, juce::MidiBuffer& block, double B, Trace_queue* traces) {
+void Run(int& c, const Row (&rows)[N], int controller, Midi_list& block, double B, Trace_queue* traces) {
   if (c <= 0) return;
   for (std::size_t r = 0; r < N; ++r) {
     // The expression test ends by setting expression back to 127 on both channels.
@@ -46,7 +47,7 @@ void Run(int& c, const Row (&rows)[N], int controller, juce::MidiBuffer& block, 
     for (int i = 0; i < row.count; ++i) {
       unsigned char b[3] = {row.bytes[i][0], row.bytes[i][1], row.bytes[i][2]};
       if ((b[0] & 0xF0) == 0xB0 && b[1] == 2) b[1] = static_cast<unsigned char>(controller);
-      block.addEvent(b, 3, 0);
+      Append_message(block, b, 3);
     }
   }
   c = c + 1 == static_cast<int>(std::floor(B + 2)) ? 0 : c + 1;
@@ -54,7 +55,7 @@ void Run(int& c, const Row (&rows)[N], int controller, juce::MidiBuffer& block, 
 
 }  // namespace
 
-void Processor::Test_sequences(juce::MidiBuffer& block, double fs, int n) {
+void Processor::Test_sequences(Midi_list& block, double fs, int n) {
   if (fs <= 0.0 || n <= 0) return;
   const double B = fs / n;
   Trace_queue* traces = verbose ? &trace_queue : nullptr;
