@@ -13,12 +13,17 @@ static inline int64_t bound(int64_t v) { return v > STATE_MAX ? STATE_MAX : v < 
 
 #define KERNEL_END ((1 << 30) - 1)  // 8 taps of 2^27
 
-// The kernel at d (fp27 taps), interpolated between table positions.
-static inline int32_t kernel(int64_t d)
+// Sum of the history under the kernel from d on, one tap every c (both fp27 taps, d < c); the
+// kernel is interpolated between its table positions. d + c stays below 2^31.
+static inline int64_t convolve(const int32_t *hist, int32_t k, int32_t d, int32_t c)
 {
-    int32_t i = (int32_t)(d >> 21);
-    int32_t frac = (int32_t)(d & ((1 << 21) - 1));
-    return resamptab[i] + (int32_t)(((int64_t)frac * (resamptab[i + 1] - resamptab[i])) >> 21);
+    int64_t acc = 0;
+    for (; d <= KERNEL_END; d += c, k = (k + 1) & (TONE_HIST - 1)) {
+        const int32_t *e = resamppair[d >> 21];
+        const int64_t kv = e[0] + (((int64_t)(d & ((1 << 21) - 1)) * e[1]) >> 21);
+        acc += kv * hist[k];
+    }
+    return acc;
 }
 
 // Runs the events due now; 0 when one of them ends the voice.
@@ -64,10 +69,7 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
 
         // Resampling: the kernel widens when the wave is read faster than one sample per sample.
         const int32_t c = t->rate < FP22_ONE ? FP27_ONE : (int32_t)((1LL << 49) / t->rate);
-        int64_t d = ((int64_t)c * t->phase) >> 22;
-        int64_t acc = 0;
-        for (int32_t k = t->hidx; d <= KERNEL_END; d += c, k = (k + 1) & (TONE_HIST - 1))
-            acc += (int64_t)kernel(d) * t->hist[k];
+        const int64_t acc = convolve(t->hist, t->hidx, (int32_t)(((int64_t)c * t->phase) >> 22), c);
         const int64_t x = ((int64_t)c * (acc >> 27)) >> 27;
 
         // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.

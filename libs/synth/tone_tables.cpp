@@ -6,6 +6,7 @@ int32_t voltab[VOLTAB_LEN];
 int32_t pitchtab[PITCHTAB_LEN];
 int32_t timetab[TIMETAB_LEN];
 int32_t resamptab[RESAMPTAB_LEN];
+int32_t resamppair[RESAMPTAB_LEN - 1][2];
 int32_t lfo_sine[LFOTAB_LEN];
 int32_t lfo_gauss[LFOTAB_LEN];
 filt_coef filttab[FILTTAB_N][FILTTAB_N];
@@ -49,6 +50,10 @@ static void fill_tables(void)
         double u = i / 512.0;
         double blackman = 0.42 - 0.5 * std::cos(2 * M_PI * u) + 0.08 * std::cos(4 * M_PI * u);
         resamptab[i] = (int32_t)(FP27_ONE * 0.75 * sinc * blackman);
+    }
+    for (int i = 0; i < RESAMPTAB_LEN - 1; i++) {
+        resamppair[i][0] = resamptab[i];
+        resamppair[i][1] = resamptab[i + 1] - resamptab[i];
     }
     for (int i = 0; i < LFOTAB_LEN; i++) {
         int dist = i < LFOTAB_LEN - i ? i : LFOTAB_LEN - i;
