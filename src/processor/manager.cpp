@@ -1,1 +1,411 @@
+// The manager: the GUI tick's exchange between the audio side (tuning1, the shared lattice, pitch1) and
+// the GUI side (tuning, the lattice copy, pitch), and the MIDI that plays chords and ends notes.
+//
+// Every note of the shared lattice belongs to the instance that started it, and only that instance's
+// note treatment can end it: releases, velocity changes and re-emitted notes go to the owner's list.
+// Lock order everywhere here: mtx_tuning1, then mtx_lirvane, then a manager's list mutex.
 #include "processor/manager.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "display/netplot.h"
+#include "display/tunplot.h"
+#include "processor/PluginProcessor.h"
+#include "processor/message_storage.h"
+#include "processor/pitch.h"
+
+const manager_hub_ops* manager_hub = nullptr;
+
+namespace {
+
+constexpr int empty_ticks_before_reset = 20;  // the reset comes on the 21st tick without notes
+constexpr unsigned char all_sound_off = 120;
+
+unsigned char Status(int base, int channel) { return static_cast<unsigned char>(base + (channel & 0x0F)); }
+unsigned char Byte(int v) { return static_cast<unsigned char>(v & 0x7F); }
+
+// Missing trailing exponents are 0, so {0} and {0, 0} are the same point.
+bool Same_position(const std::vector<int>& a, const std::vector<int>& b) {
+  const std::vector<int> d = a - b;
+  return std::all_of(d.begin(), d.end(), [](int e) { return e == 0; });
+}
+
+// The instance that started a note; caller holds mtx_lirvane.
+Processor* Owner_of(const Note& note) {
+  for (Processor* p : L_processors)
+    if (p->owner_id == note.owner && p->manager) return p;
+  return nullptr;
+}
+
+// The sounding notes of the shared lattice with absolute positions; caller holds mtx_lirvane.
+std::vector<Note> Absolute_notes() {
+  std::vector<Note> notes = lirvane1->L_notes;
+  for (Note& n : notes) n.L_n = n.L_n + lirvane1->Ln_min;
+  return notes;
+}
+
+// A note read from a chord-list file or a saved state can carry anything.
+bool Playable(const Note& n) {
+  return n.ch_in >= 0 && n.ch_in < 16 && n.key_in >= 0 && n.key_in < 128 && n.vel >= 0 && n.vel < 128 &&
+         n.key_out >= 0 && n.key_out < 128 && n.ch_out >= 0 && n.ch_out < 16;
+}
+
+// Releases every note of the shared lattice through its owner, then silences every instance's output.
+// A note whose owner is gone can be ended by nobody: it leaves the lattice at once. Caller holds
+// mtx_lirvane.
+void Release_everything() {
+  std::vector<int> orphans;
+  for (const Note& note : lirvane1->L_notes)
+    if (!Processor::Queue_release_to_owner(note, true)) orphans.push_back(note.owner);
+  for (int owner : orphans) lirvane1->Remove_owner(owner);
+  for (Processor* p : L_processors) {
+    if (!p->manager) continue;
+    std::lock_guard<std::mutex> lock(p->manager->mtx_L_midi);
+    for (int c = 0; c < 16; ++c) Append_message(p->manager->L_midi, {Status(0xB0, c), all_sound_off, 0});
+  }
+}
+
+}  // namespace
+
+bool Manager::Meter_tick() const { return tuning->meter_period > 0 && tick % tuning->meter_period == 0; }
+
+void Manager::Mark_views() {
+  if (tunplot) tunplot->redraw = 1;
+  if (netplot) netplot->state = 1;
+}
+
+void Manager::Exchange() {
+  Tuning& a = *processor->tuning1;
+  if (a.changed > 0) {
+    Data_processor_to_manager();
+    Mark_views();
+  }
+  if (changed > 0) {
+    Data_manager_to_processor();
+    changed = 0;
+  } else if (Meter_tick()) {
+    bool meters_moved;
+    {
+      std::lock_guard<std::mutex> lock(processor->mtx_tuning1);
+      meters_moved = a.latency != tuning->latency || a.latency_mean != tuning->latency_mean;
+    }
+    if (meters_moved) {
+      Data_processor_to_manager();
+      Mark_views();
+    }
+  }
+
+  bool new_analysis;
+  {
+    std::lock_guard<std::mutex> lock(processor->mtx_pitch1);
+    new_analysis = processor->pitch1->new_analysis > 0;
+  }
+  if (new_analysis) Data_processor_pitch_to_manager();
+  if (pitch->new_settings > 0) Data_pitch_manager_to_processor();
+
+  if (opt_ajust_pitch == 1) {
+    if (!lattice->L_notes.empty()) {
+      n_empty_ticks = 0;
+    } else if (n_empty_ticks++ >= empty_ticks_before_reset) {
+      Reset_pitch();
+      n_empty_ticks = 0;
+      if (netplot) netplot->reset_range = 1;
+    }
+  }
+}
+
+void Manager::Data_processor_to_manager() {
+  Tuning& g = *tuning;
+  Tuning& a = *processor->tuning1;
+  // A GUI change still waiting for its push is not taken back by the audio side's older value.
+  const bool pending = changed > 0;
+  const bool meters = Meter_tick();
+  bool hold_changed = false;
+  {
+    std::lock_guard<std::mutex> lock_tuning(processor->mtx_tuning1);
+    g.key_n_ref = a.key_n_ref.load();
+    g.vel_last = a.vel_last;
+    g.vel_note = a.vel_note;
+    g.bite_value = a.bite_value;
+    if (!pending) {
+      g.key_ref = a.key_ref;
+      g.L_shift = a.L_shift;
+      g.col = a.col;
+    }
+    if (meters) {
+      g.latency = a.latency;
+      a.latency = 0.0;
+      g.latency_mean = a.latency_mean;
+    }
+    {
+      // Assigning over the copy's notes reuses their storage: the audio thread waits for this hold.
+      std::lock_guard<std::mutex> lock(mtx_lirvane);
+      lattice->Ln_min = lirvane1->Ln_min;
+      lattice->X_ref = lirvane1->X_ref;
+      lattice->dis_Ln_min = lirvane1->dis_Ln_min;
+      lattice->L_notes = lirvane1->L_notes;
+      lattice->N_lead = lirvane1->N_lead;
+      lattice->dis_tot = lirvane1->dis_tot;
+    }
+    if (!pending) {
+      hold_changed = g.hold != a.hold;
+      g.hold = a.hold;
+      g.opt_pre_filter = a.opt_pre_filter;
+      seen.hold = a.hold;
+    }
+    a.changed = 0;
+  }
+  seen.Ln_min = lattice->Ln_min;
+  seen.X_ref = lattice->X_ref;
+  seen.dis_Ln_min = lattice->dis_Ln_min;
+  seen.key_n_ref = g.key_n_ref;
+  seen.vel_last = g.vel_last;
+  seen.vel_note = g.vel_note;
+  seen.known = true;
+
+  Show_controls(hold_changed, meters);
+}
+
+void Manager::Show_controls(bool hold_changed, bool meters) {
+  if (!p_com || !manager_hub) return;
+  const Tuning& g = *tuning;
+  if (hold_changed && manager_hub->Show_hold) manager_hub->Show_hold(p_com, g.hold);
+  if (!manager_hub->Show_meter) return;
+  auto show = [&](Manager_meter m, double v, int colour) {
+    manager_hub->Show_meter(p_com, m, std::clamp(v, 0.0, 1.0), colour);
+  };
+  show(Meter_lead, lattice->N_lead / 30.0, 0);
+  if (meters) {
+    show(Meter_load, g.latency, 0);
+    show(Meter_load_mean, g.latency_mean, 0);
+  }
+  const int bite_colour = g.bite_value < g.bite_threshold1   ? int(0xFFFFFFFFu)   // white
+                          : g.bite_value < g.bite_threshold2 ? int(0xFF00FF00u)   // green
+                                                             : int(0xFFFF0000u);  // red
+  show(Meter_bite, g.bite_value / 127.0, bite_colour);
+}
+
+void Manager::Data_manager_to_processor() {
+  Tuning& g = *tuning;
+  Tuning& a = *processor->tuning1;
+  // Only this thread writes the audio side's i_dim, so it can be read without the lock. The table is
+  // built here, before the lock that the audio thread waits on, and only swapped in under it.
+  const bool new_table = g.i_dim != a.i_dim;
+  if (new_table) {
+    g.Create_rational_table();  // also brings a damaged i_dim back into range
+    TR_Ln_next = g.TR_Ln;
+    TR_x_next = g.TR_x;
+  }
+  // Settings that the playing moves too are written only when the user changed them here since the
+  // two sides last agreed; otherwise the audio side's newer value stands.
+  auto user_changed = [&](int gui, int last) { return !seen.known || gui != last; };
+  {
+    std::lock_guard<std::mutex> lock_tuning(processor->mtx_tuning1);
+    a.temperament = g.temperament;
+    a.L_temperaments_name = g.L_temperaments_name;
+    a.L_temperaments = g.L_temperaments;
+    a.leader = g.leader;
+    if (new_table) {
+      a.i_dim = g.i_dim;
+      a.N_per_semitone = g.N_per_semitone;
+      a.TR_Ln.swap(TR_Ln_next);
+      a.TR_x.swap(TR_x_next);
+    }
+    a.N_keys = g.N_keys;
+    if (user_changed(g.key_n_ref, seen.key_n_ref)) a.key_n_ref = g.key_n_ref.load();
+    a.key_ref = g.key_ref;
+    a.L_shift = g.L_shift;
+    a.col = g.col;
+    if (user_changed(g.vel_last, seen.vel_last)) a.vel_last = g.vel_last;
+    if (user_changed(g.vel_note, seen.vel_note)) a.vel_note = g.vel_note;
+    a.opt_mute_EC = g.opt_mute_EC;
+    a.opt_select = g.opt_select;
+    a.ch_out_min = g.ch_out_min;
+    a.ch_out_max = g.ch_out_max;
+    a.ch_in = g.ch_in;
+    a.opt_sustain = g.opt_sustain;
+    a.opt_pre_filter = g.opt_pre_filter;
+    if (user_changed(g.hold, seen.hold)) a.hold = g.hold;
+    a.opt_no_pitchbend = g.opt_no_pitchbend;
+    a.opt_syn = g.opt_syn;
+    a.opt_transform_midi_out = g.opt_transform_midi_out;
+
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    if (!seen.known || !Same_position(lattice->Ln_min, seen.Ln_min) || lattice->X_ref != seen.X_ref ||
+        lattice->dis_Ln_min != seen.dis_Ln_min) {
+      lirvane1->Ln_min = lattice->Ln_min;
+      lirvane1->X_ref = lattice->X_ref;
+      lirvane1->dis_Ln_min = lattice->dis_Ln_min;
+    }
+  }
+  // What was not written equals what was last seen, so the GUI side's values are now the common ones.
+  seen.Ln_min = lattice->Ln_min;
+  seen.X_ref = lattice->X_ref;
+  seen.dis_Ln_min = lattice->dis_Ln_min;
+  seen.key_n_ref = g.key_n_ref;
+  seen.vel_last = g.vel_last;
+  seen.vel_note = g.vel_note;
+  seen.hold = g.hold;
+  seen.known = true;
+  if (new_table) {  // the old table is freed here, not under the lock
+    std::vector<std::vector<int>>().swap(TR_Ln_next);
+    std::vector<double>().swap(TR_x_next);
+  }
+}
+
+void Manager::Data_processor_pitch_to_manager() {
+  if (verbose) std::cout << "Manager::Data_processor_pitch_to_manager()" << std::endl;
+  Pitch& g = *pitch;
+  {
+    std::lock_guard<std::mutex> lock(processor->mtx_pitch1);
+    Pitch& a = *processor->pitch1;
+    g.fs = a.fs;
+    g.n_block = a.n_block;
+    g.K_blocks = a.K_blocks;
+    g.velocity = a.velocity;
+    g.key_on = a.key_on;
+    g.pitch_prev = a.pitch_prev;
+    g.period = a.period;
+    g.pitch_detected = a.pitch_detected;
+    g.pitch_low = a.pitch_low;
+    g.pitch_high = a.pitch_high;
+    g.pos_target = a.pos_target;
+    g.pitch_flute = a.pitch_flute;
+    g.d_min = a.d_min;
+    g.L_signal = a.L_signal;
+    a.new_analysis = 0;
+  }
+  g.redraw = 1;
+}
+
+void Manager::Data_pitch_manager_to_processor() {
+  if (verbose) std::cout << "Manager::Data_pitch_manager_to_processor()" << std::endl;
+  Pitch& g = *pitch;
+  {
+    std::lock_guard<std::mutex> lock(processor->mtx_pitch1);
+    Pitch& a = *processor->pitch1;
+    a.opt_detect_pitch = g.opt_detect_pitch;
+    a.opt_audio_to_midi = g.opt_audio_to_midi;
+    a.fmin = g.fmin;
+    a.fmax = g.fmax;
+    a.log_power_min = g.log_power_min;
+    a.seuil_C = g.seuil_C;
+    a.r = g.r;
+    a.opt_variable_steps = g.opt_variable_steps;
+    a.I0 = g.I0;
+    a.a_vel = g.a_vel;
+    a.n_note_seuil = g.n_note_seuil;
+    a.n_blank_seuil = g.n_blank_seuil;
+    a.x_seuil = g.x_seuil;
+    a.prec_pitch = g.prec_pitch;
+    a.opt_slide_flute = g.opt_slide_flute;
+    a.pos_ref = g.pos_ref;
+    a.pos_min = g.pos_min;
+    a.pos_max = g.pos_max;
+    a.pos = g.pos;
+    a.Dx1 = g.Dx1;
+    a.Dx2 = g.Dx2;
+  }
+  g.new_settings = 0;
+}
+
+void Manager::Reset_pitch() {
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  if (!lirvane1) return;
+  std::lock_guard<std::mutex> lock_list(mtx_L_midi);
+  if (!lirvane1->L_notes.empty()) return;
+  lirvane1->Ln_min = {0};
+  lirvane1->X_ref = lirvane1->X0;
+  lirvane1->dis_Ln_min = 0.0;
+  for (Processor* p : L_processors) {
+    p->tuning1->key_n_ref = int(lirvane1->X0);
+    p->tuning1->changed = 1;
+  }
+}
+
+void Manager::play_chord() {
+  std::vector<Note> chord_notes;
+  if (chord >= 0 && chord < int(L_chords.size())) {
+    for (const Note& n : L_chords[std::size_t(chord)]) {
+      if (Playable(n))
+        chord_notes.push_back(n);
+      else
+        std::cout << "Manager::play_chord(): a note of chord " << chord << " is skipped: channel " << n.ch_in
+                  << ", key " << n.key_in << ", velocity " << n.vel << " out of range" << std::endl;
+    }
+  } else {
+    std::cout << "Manager::play_chord(): chord " << chord << " is not in the chord list of " << L_chords.size()
+              << std::endl;
+  }
+  int vel_min = 127;
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    const std::vector<Note> sounding = Absolute_notes();
+    for (const Note& s : sounding) vel_min = std::min(vel_min, s.vel);
+    if (!chord_notes.empty()) {
+      auto sounding_match = [&](const Note& n) -> const Note* {
+        for (const Note& s : sounding)
+          if (s.ch_in == n.ch_in && Same_position(s.L_n, n.L_n)) return &s;
+        return nullptr;
+      };
+      for (const Note& s : sounding) {
+        bool in_chord = false;
+        for (const Note& n : chord_notes) in_chord = in_chord || (s.ch_in == n.ch_in && Same_position(s.L_n, n.L_n));
+        if (!in_chord) Processor::Queue_release_to_owner(s, true);
+      }
+      for (const Note& n : chord_notes) {
+        const Note* s = sounding_match(n);
+        // A chord note already sounding only takes the chord's velocity, through the instance that plays it.
+        Processor* owner = s ? Owner_of(*s) : nullptr;
+        if (s && owner) {
+          Manager& m = *owner->manager;
+          std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
+          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 9, Byte(s->ch_out)});
+          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 2, Byte(n.vel)});
+        } else if (!s) {
+          std::lock_guard<std::mutex> lock_list(mtx_L_midi);
+          processor->Add_STM_message_note_on(n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
+                                             n.pitch_out - n.key_out, L_midi);
+        }
+      }
+    }
+  }
+  vel_chord = vel_min;
+  if (p_com && manager_hub && manager_hub->Met_a_jour_Manager_vel_chord) manager_hub->Met_a_jour_Manager_vel_chord(p_com);
+}
+
+void Manager::Re_Emit_chord() {
+  std::cout << " Manager::Re_Emit_chord()" << std::endl;
+  std::size_t n_notes;
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    const std::vector<Note> notes = Absolute_notes();
+    n_notes = notes.size();
+    Release_everything();
+    // Each note starts again through the instance that played it, after its release in the same list.
+    for (const Note& n : notes) {
+      Processor* owner = Owner_of(n);
+      if (!owner) continue;  // its instance is gone: nothing could play it or end it
+      Manager& m = *owner->manager;
+      std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
+      owner->Add_STM_message_note_on(n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
+                                     n.pitch_n - n.key_out, m.L_midi);
+    }
+  }
+  std::cout << " Manager.cc, L_notes.size() =" << n_notes << std::endl;
+}
+
+void Manager::Reset_all_notes() {
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  if (lirvane1) Release_everything();
+}
+
+void Manager::Reset_notes() {
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  if (!lirvane1) return;
+  for (const Note& note : lirvane1->L_notes)
+    if (note.owner == processor->owner_id) Processor::Queue_release_to_owner(note, true);
+  std::lock_guard<std::mutex> lock_list(mtx_L_midi);
+  for (int c = 0; c < 16; ++c) Append_message(L_midi, {Status(0xB0, c), all_sound_off, 0});
+}

@@ -45,6 +45,10 @@ class Manager {
   int verbose = 0;
   int verbose_mm = 0;
 
+  // The exchange of one GUI tick, after the tick count was raised: audio side to GUI side when the audio
+  // side changed, GUI side to audio side when the changed level is raised, the two pitch copies and the
+  // automatic pitch reset.
+  void Exchange();
   void Data_processor_to_manager();
   void Data_manager_to_processor();
   void Data_processor_pitch_to_manager();
@@ -54,4 +58,31 @@ class Manager {
   void Re_Emit_chord();
   void Reset_all_notes();
   void Reset_notes();
+
+  bool Meter_tick() const;  // the ticks on which the load meters are copied and shown
+  void Mark_views();        // both note views redraw
+  void Show_controls(bool hold_changed, bool meters);  // hold toggle and meters of the open editor
+
+  // What each side last knew of the settings that both sides write, so that a push carries only what
+  // the user changed and never takes back what the playing moved in the meantime. Message thread only.
+  struct Seen {
+    bool known = false;  // nothing exchanged yet: the first push carries everything
+    std::vector<int> Ln_min;
+    double X_ref = 0.0, dis_Ln_min = 0.0;
+    int key_n_ref = 0, vel_last = 0, vel_note = 0, hold = 0;
+  } seen;
+  // The audio side's next fraction table, built before the tuning lock is taken and swapped in under it.
+  std::vector<std::vector<int>> TR_Ln_next;
+  std::vector<double> TR_x_next;
 };
+
+// What the manager asks of the open editor's hub: the hold toggle, the meters and the chord-velocity
+// control. The plug-in installs its table when it has a hub; any entry may be null.
+enum Manager_meter { Meter_lead, Meter_load, Meter_load_mean, Meter_bite };
+struct manager_hub_ops {
+  void (*Show_hold)(Com*, int hold);  // no notification
+  // value 0..1; colour ARGB, or 0 for the meter's own colour
+  void (*Show_meter)(Com*, Manager_meter meter, double value, int colour);
+  void (*Met_a_jour_Manager_vel_chord)(Com*);
+};
+extern const manager_hub_ops* manager_hub;  // null until the plug-in installs its table
