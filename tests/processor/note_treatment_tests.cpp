@@ -1,8 +1,10 @@
 // MIDI in -> MIDI out of the note treatment: each note retuned on its own output channel, with its
 // position code, bend, breath and note; the roads of note-off, bend, controllers and the position code.
+#include <cmath>
 #include <functional>
 
 #include "notes_fixture.h"
+#include "processor/pitch.h"
 #include "state/parameters.h"
 
 namespace {
@@ -154,6 +156,21 @@ TEST_F(Treatment, ReceivedNoteEntersTheAnnouncedPositionOnce) {
   EXPECT_EQ(p.tuning1->L_mode_ch[2], 0);
   EXPECT_EQ(p.tuning1->L_Ln_ch[2], std::vector<int>(8, 0)) << "the announced position is used once";
   EXPECT_EQ(p.tuning1->L_bend_ch[2], -10.0);
+}
+
+TEST_F(Treatment, DetectorNoteTakesTheCandidateNearestTheDetectedPitch) {
+  Processor p;
+  // The detector announces its note (mode 2) and sends the rest of its pitch as a bend: 64.3 semitones.
+  const Messages out = treat(p, {{0xB0, 14, 2}, {0xE0, 0x4D, 0x49}, {0x90, 64, 90}});
+  ASSERT_EQ(lirvane1->L_notes.size(), 1u);
+  const Note& n = lirvane1->L_notes[0];
+  EXPECT_NEAR(n.pitch_in, 64.3, 1e-3);
+  EXPECT_LE(std::fabs(n.pitch_n - n.pitch_in), 0.5);
+  EXPECT_EQ(n.pitch_out, n.pitch_n);
+  EXPECT_EQ(p.pitch1->pitch_flute, n.pitch_n);
+  EXPECT_EQ(p.pitch1->new_analysis, 1);
+  EXPECT_EQ(p.tuning1->L_mode_ch[0], 0);
+  EXPECT_EQ(out.back(), (Bytes{0x90, static_cast<unsigned char>(n.key_out), 90}));
 }
 
 TEST_F(Treatment, BadInputIsDroppedWithoutIndexingAnything) {
