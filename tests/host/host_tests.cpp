@@ -131,27 +131,30 @@ TEST_P(Host, EditorOpensAndDraws) {
                                     [&](const Host_case& k) { return k.label() == c.label(); }) - cases.begin());
   window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820);
   window.setVisible(true);
-  juce::MessageManager::getInstance()->runDispatchLoopUntil(1500);
 
   const auto png = host_output_folder().getChildFile("editor_" + juce::String(c.label()) + ".png");
-  png.deleteFile();
   // A crop of the root window at the editor's place: never waits for a window to be picked.
   const auto area = editor->getScreenBounds();
   const auto cmd = juce::String::formatted("import -window root -crop %dx%d+%d+%d '", area.getWidth(), area.getHeight(),
                                            area.getX(), area.getY()) +
                    png.getFullPathName() + "'";
-  ASSERT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
-  window.clearContentComponent();
-  editor.reset();
-
-  const auto image = juce::ImageFileFormat::loadFrom(png);
-  ASSERT_TRUE(image.isValid()) << png.getFullPathName();
-  // The editor's background covers most of the window; a blank or unmapped window would not.
+  // The editor's background covers most of the window; a blank or unmapped window would not. An embedded
+  // editor may take a moment to appear, so the picture is taken again until it shows (at most 10 s).
   const juce::Colour background(0xff202830);
   int hits = 0, samples = 0;
-  for (int y = 0; y < image.getHeight(); y += 8)
-    for (int x = 0; x < image.getWidth(); x += 8, ++samples)
-      if (image.getPixelAt(x, y).withAlpha(1.0f) == background) ++hits;
+  for (int attempt = 0; attempt < 10 && hits <= samples / 2; ++attempt) {
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+    png.deleteFile();
+    ASSERT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
+    const auto image = juce::ImageFileFormat::loadFrom(png);
+    ASSERT_TRUE(image.isValid()) << png.getFullPathName();
+    hits = samples = 0;
+    for (int y = 0; y < image.getHeight(); y += 8)
+      for (int x = 0; x < image.getWidth(); x += 8, ++samples)
+        if (image.getPixelAt(x, y).withAlpha(1.0f) == background) ++hits;
+  }
+  window.clearContentComponent();
+  editor.reset();
   EXPECT_GT(hits, samples / 2) << "the editor did not draw: " << png.getFullPathName();
 }
 
