@@ -1,0 +1,135 @@
+// The voice renderer's exact output. Its samples are the sound a bank was tuned by ear for: any
+// rewrite of the per-sample path (resampling, filter, ramps, mixing) must reproduce them bit for
+// bit. Each case renders a few voices over several pitches into the four buses and compares a
+// checksum of every sample with the one the renderer gave when it was written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "synth_fixture.h"
+
+namespace {
+
+struct RenderExactTest : SynthTest {
+    int64_t sounding = 0;  // nonzero left samples: a case that renders silence proves nothing
+    // FNV-1a over the samples.
+    static void hash(uint64_t &h, const std::vector<int32_t> &x)
+    {
+        for (int32_t v : x)
+            for (int b = 0; b < 32; b += 8) {
+                h ^= ((uint32_t)v >> b) & 0xFF;
+                h *= 1099511628211ull;
+            }
+    }
+
+    // Renders every voice for n frames in calls of `call`, into the main buses (left, right,
+    // reverb, chorus) and the saturation input, and hashes them; ended voices go as in the block
+    // renderer.
+    void render_voices(uint64_t &h, int32_t n, int32_t call)
+    {
+        for (int32_t off = 0; off < n; off += call) {
+            int32_t len = n - off < call ? n - off : call;
+            std::vector<std::vector<int32_t>> b(5, std::vector<int32_t>(len));
+            const tone_bus main_bus = {{b[0].data(), b[1].data(), b[2].data(), b[3].data()}};
+            const tone_bus fx_bus = {{b[4].data(), b[4].data(), b[2].data(), b[3].data()}};
+            for (synth_chan &ch : s->chan)
+                for (synth_note **link = &ch.notes; *link;) {
+                    int alive = 0;
+                    for (tone *&t : (*link)->voice) {
+                        if (!t)
+                            continue;
+                        if (tone_render(s, t, t->bus == LAYER_OUT_FX ? &fx_bus : &main_bus, len)) {
+                            alive = 1;
+                        } else {
+                            tone_del(s, t);
+                            t = nullptr;
+                        }
+                    }
+                    if (alive)
+                        link = &(*link)->next;
+                    else
+                        synth_note_kill(s, link);
+                }
+            for (auto &x : b)
+                hash(h, x);
+            for (int32_t v : b[0])
+                sounding += v != 0;
+        }
+    }
+};
+
+// The MIDI bytes sent before each stretch of frames.
+struct Step {
+    std::vector<int> midi;
+    int32_t frames;
+};
+
+TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
+{
+    const std::string resonant = "filt lowpass\ncut.base 84\nres.base 110\ncut.atime 55\ncut.ilevel -30\n"
+                                 "cut.lfo 12\ncut.lfotime 40\nres.lfo 10\nres.lfotime 37\n";
+    struct {
+        const char *what;
+        std::string patches;
+        int32_t rate, call;
+        std::vector<Step> steps;
+        uint64_t want;
+    } cases[] = {
+        // Below unity, unity, one to three octaves up and between; then a bend glides every rate
+        // (the kernel's width changes sample by sample) and modulation adds a vibrato.
+        {"filter off, keys 45 to 108, bend and vibrato",
+         "patch 0 {\nlayer a {\nwav sine\n}\n}\n", 8, 256,
+         {{{0x90, 45, 127, 0x90, 69, 100, 0x90, 81, 90, 0x90, 93, 127, 0x90, 105, 80, 0x90, 108, 127}, 3000},
+          {{0xE0, 0x00, 0x70}, 6000},
+          {{0xB0, 1, 100, 0xE0, 0x00, 0x10}, 9000}},
+         1479407764555368789ull},
+        // A resonant low-pass whose cutoff and resonance ramp with an envelope and LFOs, two layers
+        // panned apart, in calls of an odd length.
+        {"resonant low-pass with moving coefficients, two layers",
+         "patch 0 {\nlayer a {\nwav sine\npan.base 20\n" + resonant + "}\nlayer b {\nwav sine\npan.base 110\n" +
+             resonant + "pitch.base 0.37\n}\n}\n",
+         8, 97,
+         {{{0x90, 57, 127, 0x90, 76, 110, 0x90, 100, 127, 0x90, 117, 64}, 12000}},
+         18072213997937587430ull},
+        // 8 kHz: the highest keys read beyond 32 wave samples per output sample and the kernel
+        // wraps around the history.
+        {"8 kHz, kernel wider than the history, high-pass",
+         "patch 0 {\nlayer a {\nwav sine\nfilt highpass\ncut.base 40\nres.base 60\n}\n}\n", 0, 256,
+         {{{0x90, 127, 127, 0x90, 120, 127, 0x90, 100, 127, 0x90, 69, 127}, 4000}},
+         14835570312465179421ull},
+        {"192 kHz below unity, band-pass and peak",
+         "patch 0 {\nlayer a {\nwav sine\nfilt bandpass\ncut.base 70\nres.base 90\n}\n"
+         "layer b {\nwav sine\nfilt peak\ncut.base 60\nres.base 120\n}\n}\n",
+         14, 256,
+         {{{0x90, 69, 127, 0x90, 100, 127, 0x90, 127, 127}, 9000}},
+         460827478425661953ull},
+        // Envelopes, a start delay, note-offs into the release, an unlooped wave that runs out, a
+        // notch and a layer through the saturation.
+        {"envelopes, delay, release, unlooped end, notch, effect bus",
+         "wav once {\nmap {\ndata \"sine.raw\"\npitch 69\n}\n}\n"
+         "patch 0 {\nfx sat {\n}\nlayer a {\nwav sine\nvol.atime 50\nvol.dtime 48\nvol.dlevel -20\nvol.rtime 45\n"
+         "vol.rlevel -127\npitch.atime 44\npitch.ilevel 3\n}\nlayer b {\nwav once\ndelay 3\nfilt bandrej\n"
+         "cut.base 90\nres.base 40\n}\nlayer c {\nwav sine\noutput fx\npan.atime 50\npan.ilevel 0\n}\n}\n",
+         8, 256,
+         {{{0x90, 60, 127, 0x90, 88, 70, 0x90, 98, 127}, 3000},
+          {{0x80, 60, 0, 0x80, 98, 0}, 2000},
+          {{0x90, 104, 127, 0xB0, 10, 0}, 6000}},
+         8279862081029815084ull},
+    };
+    for (auto &c : cases) {
+        open(sine_bank(c.patches), c.rate);
+        uint64_t h = 14695981039346656037ull;
+        sounding = 0;
+        for (const Step &st : c.steps) {
+            std::vector<uint8_t> m(st.midi.begin(), st.midi.end());
+            synth_plugin_ops.midi(s, m.data(), m.size());
+            render_voices(h, st.frames, c.call);
+        }
+        EXPECT_EQ(h, c.want) << c.what;
+        EXPECT_GT(sounding, 1000) << c.what;
+        close();
+    }
+}
+
+}  // namespace
