@@ -186,9 +186,11 @@ void Pitch::Refine_minimum() {
 
 void Pitch::Emit(unsigned char status, unsigned char d1, unsigned char d2) { L_midi.push_back({status, d1, d2}); }
 
-// Pitch bend of 4096 per semitone around 8192 (the +-2 semitone scale of the note messages).
+// Pitch bend of 4096 per semitone around 8192 (the +-2 semitone scale of the note messages), limited to
+// the 14 bits of the message.
 void Pitch::Emit_bend(unsigned char ch, double semitones) {
-  const int v = int(semitones * 4096.0) + 8192;
+  const double b = semitones * 4096.0;
+  const int v = b >= 8191.0 ? 16383 : b <= -8192.0 ? 0 : int(b) + 8192;
   Emit(0xE0 + ch, v % 128, v / 128);
 }
 
@@ -205,17 +207,16 @@ void Pitch::Evaluate(int channel) {
     if (w > 0) n_note = 0;
     if (w == 0) n_blank = 0;
   } else if (w == 0) {  // silence goes on
-    n_blank++;
-    if (n_blank == n_blank_seuil) {
-      if (key_on != -1) {
-        Emit(0x80 + ch, key_on, 0x7F);
-        Emit(0xB0 + ch, 0x02, 0x00);
-      }
+    // At or past the count: a count lowered during the silence, or one of 0, still ends the note.
+    if (++n_blank >= n_blank_seuil && key_on != -1) {
+      Emit(0x80 + ch, key_on, 0x7F);
+      Emit(0xB0 + ch, 0x02, 0x00);
       key_on = -1;
     }
   } else {  // the pitch holds
-    n_note++;
-    if (n_note == n_note_seuil) {
+    // A pitch past the count with no note (the count lowered meanwhile, or silence that was no jump
+    // under a wide x_seuil) starts its note rather than bending one that does not sound.
+    if (++n_note == n_note_seuil || (n_note > n_note_seuil && key_on < 0)) {
       if (key_on >= 0) {
         Emit(0x80 + ch, key_on, 0x7F);
         Emit(0xB0 + ch, 0x02, 0x00);
@@ -228,8 +229,10 @@ void Pitch::Evaluate(int channel) {
       Emit(0xB0 + ch, 0x02, velocity);
     } else if (n_note > n_note_seuil) {
       if (w != pitch_prev) {
+        // Relative to the key that sounds: the note treatment adds the bend to that key, and a glide
+        // past the middle between two keys must not read as a semitone away.
         Emit(0xB0 + ch, 0x0E, 0x02);
-        Emit_bend(ch, w - std::floor(w + 0.5));
+        Emit_bend(ch, w - key_on);
         Emit(0xB0 + ch, 0x0E, 0x00);
       }
       if (velocity != vel_prev) Emit(0xB0 + ch, 0x02, velocity);

@@ -106,6 +106,9 @@ class Pitch {
   std::vector<double> L_diff;    // difference function of L_analysis for the lags 0 .. N_half - 1
   std::vector<double> L_square;  // running sums of squares of L_analysis
   int serial_reported = 0;       // 1: the failure to open the port was already reported
+  // The pause after the port opens, while the servo's controller restarts; replaceable so that a test
+  // can see whether the link waited without waiting itself.
+  void (*pause_after_open)(std::chrono::milliseconds) = Sleep;
 
   // No window may be shorter than two periods of this frequency, whatever fmin says.
   static constexpr double fmin_lowest = 20.0;
@@ -135,6 +138,7 @@ class Pitch {
   double convert_pos_to_pitch(int p);  // pitch the flute would give at position p
   void Close_serialport();
   static std::string Default_serial_device();
+  static void Sleep(std::chrono::milliseconds d);
 
   // Steps of the detector.
   double Lowest_frequency() const;

@@ -32,6 +32,8 @@ std::string Pitch::Default_serial_device() {
 #endif
 }
 
+void Pitch::Sleep(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+
 void Pitch::Close_serialport() {
   if (fd != -1) close(fd);
   fd = -1;
@@ -51,7 +53,7 @@ void Pitch::set_slider_to_pos() {
     }
     serial_reported = 0;
     // The servo's controller restarts when its port opens; give it time before the first byte.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pause_after_open(std::chrono::milliseconds(500));
   }
   const int hi = pos_max < 1 ? 1 : pos_max > 255 ? 255 : pos_max;
   const int byte = pos < 1 ? 1 : pos > hi ? hi : pos;

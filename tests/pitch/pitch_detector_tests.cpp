@@ -47,6 +47,13 @@ Messages Note_start(int key, int bend, int velocity) {
           {0x90, (unsigned char)key, (unsigned char)velocity}, {0xB0, 0x02, (unsigned char)velocity}};
 }
 
+std::vector<unsigned char> Last_bend(const Messages& m) {
+  for (size_t i = m.size(); i-- > 0;)
+    if (m[i][0] == 0xE0) return m[i];
+  ADD_FAILURE() << "no bend";
+  return {};
+}
+
 }  // namespace
 
 TEST(PitchCorrel2, SumsSquaredDifferencesAndRejectsSegmentsPastTheEnd) {
@@ -263,6 +270,73 @@ TEST(PitchGlide, FedBlockByBlockItHoldsOneNoteAndBendsAlong) {
   EXPECT_EQ(note_ons, 1);
   EXPECT_GT(bends, blocks / 2);
   EXPECT_NEAR(p.pitch_detected, 64.0, 0.05);
+  // Past 63, the middle between the keys, the bend still carries the pitch from the key that sounds.
+  const auto& last = Last_bend(p.L_midi);
+  EXPECT_NEAR(62 + (last[1] + 128 * last[2] - 8192) / 4096.0, p.pitch_detected, 1.0 / 4096);
+}
+
+// A glide of more than the bend's two semitones holds the bend at its end instead of wrapping around.
+TEST(PitchGlide, BendStopsAtTheEndOfItsRange) {
+  Pitch p(1);
+  p.opt_detect_pitch = 1;
+  Feed(p, Glide(62.0, 66.0, fs44, 512 * 400), 512, fs44);
+  EXPECT_NEAR(p.pitch_detected, 66.0, 0.05);
+  EXPECT_EQ(p.key_on, 62);
+  EXPECT_EQ(Last_bend(p.L_midi), (std::vector<unsigned char>{0xE0, 0x7F, 0x7F}));
+}
+
+// Counts of 0, counts lowered while a tone or a silence goes on, and a silence that is no jump: every
+// stable pitch still gets its note and every silence still ends it.
+TEST(PitchTracking, NotesStartAndEndWhateverTheCounts) {
+  const auto note_ons = [](const Messages& m) {
+    int n = 0;
+    for (const auto& msg : m) n += (msg[0] & 0xF0) == 0x90;
+    return n;
+  };
+  const auto note_offs = [](const Messages& m) {
+    int n = 0;
+    for (const auto& msg : m) n += (msg[0] & 0xF0) == 0x80;
+    return n;
+  };
+  {
+    Rig rig;
+    rig.p.n_note_seuil = 3;
+    rig.Sine(69.0);
+    rig.Sine(69.0);
+    rig.p.n_note_seuil = 1;  // lowered after the second analysis
+    rig.Sine(69.0);
+    EXPECT_EQ(note_ons(rig.Take()), 1) << "n_note_seuil lowered";
+  }
+  {
+    Rig rig;
+    rig.p.n_note_seuil = 0;
+    rig.Sine(69.0);
+    rig.Sine(69.0);
+    EXPECT_EQ(note_ons(rig.Take()), 1) << "n_note_seuil 0";
+    EXPECT_EQ(rig.p.key_on, 69);
+  }
+  for (int lowered : {1, 0}) {
+    Rig rig;
+    rig.Sine(69.0);
+    rig.Sine(69.0);
+    rig.Silence();
+    rig.Silence();
+    rig.p.n_blank_seuil = lowered;
+    rig.Silence();
+    EXPECT_EQ(note_offs(rig.Take()), 1) << "n_blank_seuil lowered to " << lowered;
+    EXPECT_EQ(rig.p.key_on, -1);
+  }
+  {
+    Rig rig;
+    rig.p.x_seuil = 200.0;  // silence is no jump
+    for (int round = 0; round < 2; round++) {
+      for (int i = 0; i < 3; i++) rig.Sine(69.0);
+      for (int i = 0; i < 4; i++) rig.Silence();
+    }
+    const Messages m = rig.Take();
+    EXPECT_EQ(note_ons(m), 2) << "wide x_seuil";
+    EXPECT_EQ(note_offs(m), 2) << "wide x_seuil";
+  }
 }
 
 // Settings that would divide by zero or turn NaN into an integer: the detector sends only valid MIDI data

@@ -18,6 +18,13 @@
 
 namespace {
 
+// Pauses the link asked for after opening the port, counted instead of waited.
+int pauses = 0;
+void Count_pause(std::chrono::milliseconds d) {
+  EXPECT_EQ(d, std::chrono::milliseconds(500));
+  pauses++;
+}
+
 // The servo's end of the line: the master side of a pseudo-terminal whose slave path the Pitch opens.
 struct Servo {
   int master = -1, slave = -1;
@@ -51,6 +58,8 @@ struct SlideFlute : ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(servo.path.empty()) << "openpty failed";
     p.nom_fichier_USB = servo.path;
+    p.pause_after_open = Count_pause;
+    pauses = 0;
   }
   void Following(int pos, int target) {
     p.opt_slide_flute = 2;
@@ -71,6 +80,7 @@ TEST_F(SlideFlute, EachMoveSendsOnePositionByteLimitedToOneToPosMax) {
     EXPECT_EQ(servo.Received(), std::vector<int>{byte}) << "pos " << pos;
     EXPECT_EQ(p.new_settings, 1) << "pos goes to the audio side";
   }
+  EXPECT_EQ(pauses, 1) << "the servo's controller gets its pause once, when the port opens";
   EXPECT_EQ(p.nom_fichier_USB, servo.path) << "the chosen device is kept";
 
   termios t;
@@ -142,17 +152,17 @@ TEST(SlideFluteModel, PositionToPitch) {
 // Without a servo every slider step would try again: one report, no wait, the move dropped.
 TEST(SlideFluteLink, MissingDeviceIsReportedOnceAndDoesNotStallTheMoves) {
   Pitch p(0);
+  p.pause_after_open = Count_pause;
+  pauses = 0;
   p.nom_fichier_USB = "/nonexistent/ttyUSB9";
   testing::internal::CaptureStderr();
-  const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; i++) {
     p.pos = 10 + i;
     p.set_slider_to_pos();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "init_serialport: Unable to open port : " + std::string(strerror(ENOENT)) + "\n");
-  EXPECT_LT(seconds, 0.5) << "ten failed moves, not ten half-second waits";
+  EXPECT_EQ(pauses, 0) << "ten failed moves, not ten half-second waits";
   EXPECT_EQ(p.fd, -1);
   EXPECT_EQ(p.new_settings, 0);
 
@@ -160,6 +170,7 @@ TEST(SlideFluteLink, MissingDeviceIsReportedOnceAndDoesNotStallTheMoves) {
   p.nom_fichier_USB = servo.path;
   p.set_slider_to_pos();
   EXPECT_EQ(servo.Received(), std::vector<int>{19});
+  EXPECT_EQ(pauses, 1);
   p.Close_serialport();
   p.nom_fichier_USB = "/nonexistent/ttyUSB9";
   testing::internal::CaptureStderr();
@@ -213,6 +224,7 @@ TEST_F(SlideFlute, DestroyingThePitchClosesThePort) {
   int fd;
   {
     Pitch q(0);
+    q.pause_after_open = Count_pause;
     q.nom_fichier_USB = servo.path;
     q.set_slider_to_pos();
     fd = q.fd;
