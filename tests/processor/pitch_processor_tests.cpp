@@ -3,6 +3,7 @@
 // the retuned note groups that come out in the block's MIDI.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -236,6 +237,59 @@ TEST_F(Detection, MelodyEndsEachNoteBeforeTheNext) {
   EXPECT_EQ(started[2].key, 67);
   EXPECT_EQ(Sounding(), 1);
   EXPECT_EQ(lirvane1->L_notes.size(), 1u);
+}
+
+// The servo's end of a pseudo-terminal standing in for the slide flute's USB serial device.
+struct Servo {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  std::string path;
+  Servo() {
+    if (master != -1 && grantpt(master) == 0 && unlockpt(master) == 0) path = ptsname(master);
+  }
+  ~Servo() {
+    if (master != -1) close(master);
+  }
+  std::vector<int> Received() {  // read one byte at a time until the line stays quiet for 100 ms
+    std::vector<int> bytes;
+    pollfd p{master, POLLIN, 0};
+    unsigned char b;
+    while (poll(&p, 1, 100) == 1 && read(master, &b, 1) == 1) bytes.push_back(b);
+    return bytes;
+  }
+};
+
+// The loop of the slide flute: the detected note chooses a reachable lattice candidate and the servo
+// position that gives it; the GUI tick carries the target over and moves the servo part of the way there.
+TEST_F(Detection, SlideFluteServoMovesTowardThePositionOfTheChosenPitch) {
+  Servo servo;
+  ASSERT_FALSE(servo.path.empty()) << "no pseudo-terminal";
+  proc->pitch->nom_fichier_USB = servo.path;
+  proc->pitch->pause_after_open = [](std::chrono::milliseconds) {};
+  Set([](Pitch& g) {
+    g.opt_detect_pitch = 1;
+    g.opt_slide_flute = 2;
+    g.pos = 40;
+  });
+  Play(Tone(440.0, fs44, n512 * 6, 5, 0.2));
+  ASSERT_EQ(started.size(), 1u);
+
+  proc->manager->Exchange();
+  const Pitch& g = *proc->pitch;
+  const double chosen = lirvane1->L_notes.at(0).pitch_out;
+  EXPECT_EQ(g.pitch_flute, chosen);
+  EXPECT_LE(g.pitch_low, chosen);
+  EXPECT_GE(g.pitch_high, chosen);
+  ASSERT_GE(g.pos_target, g.pos_min);
+  ASSERT_LE(g.pos_target, g.pos_max);
+  const double step = (g.pitch_high - g.pitch_low) / (g.pos_max - g.pos_min);
+  EXPECT_NEAR(proc->pitch1->convert_pos_to_pitch(g.pos_target), chosen, step) << "the target gives that pitch";
+
+  proc->pitch->Servo_step();
+  const int moved = int(g.pos_target * 0.3 + 40 * 0.7);
+  EXPECT_EQ(servo.Received(), std::vector<int>{moved});
+  proc->manager->Exchange();
+  EXPECT_EQ(proc->pitch1->pos, moved) << "the new position reaches the audio side's model";
+  proc->pitch->Close_serialport();
 }
 
 // Settings that would divide by zero, and blocks with nothing in them, through the exchange and the block
