@@ -27,8 +27,10 @@ unsigned char Byte(int v) { return static_cast<unsigned char>(v & 0x7F); }
 
 // Missing trailing exponents are 0, so {0} and {0, 0} are the same point.
 bool Same_position(const std::vector<int>& a, const std::vector<int>& b) {
-  const std::vector<int> d = a - b;
-  return std::all_of(d.begin(), d.end(), [](int e) { return e == 0; });
+  auto at = [](const std::vector<int>& v, std::size_t k) { return k < v.size() ? v[k] : 0; };
+  for (std::size_t k = 0, n = std::max(a.size(), b.size()); k < n; ++k)
+    if (at(a, k) != at(b, k)) return false;
+  return true;
 }
 
 // The instance that started a note; caller holds mtx_lirvane.
