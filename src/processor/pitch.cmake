@@ -1,6 +1,8 @@
-# The audio pitch detector and the slide-flute servo link: platform-free (POSIX termios for the serial port).
+# The audio pitch detector and the slide-flute servo link: platform-free (POSIX termios for the serial port),
+# with the message storage that the detector shares with the block loop.
 add_library(lirvane_pitch STATIC
   ${CMAKE_CURRENT_LIST_DIR}/pitch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_storage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/slide_flute.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial_link.cpp)

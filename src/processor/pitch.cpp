@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "processor/message_storage.h"
+
 using Clock = std::chrono::steady_clock;
 
 Pitch::Pitch(int fp) : for_processor(fp) {
@@ -184,7 +186,8 @@ void Pitch::Refine_minimum() {
   d_min = c0 - b * b / (4.0 * a);
 }
 
-void Pitch::Emit(unsigned char status, unsigned char d1, unsigned char d2) { L_midi.push_back({status, d1, d2}); }
+// From the audio thread's spare message storage, which the block loop refills as it drains this list.
+void Pitch::Emit(unsigned char status, unsigned char d1, unsigned char d2) { Append_message(L_midi, {status, d1, d2}); }
 
 // Pitch bend of 4096 per semitone around 8192 (the +-2 semitone scale of the note messages), limited to
 // the 14 bits of the message.
