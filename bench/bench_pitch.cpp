@@ -8,6 +8,7 @@
 
 #include "../tests/pitch/pitch_signals.h"
 #include "alloc_counter.h"
+#include "processor/message_storage.h"
 #include "processor/pitch.h"
 
 using namespace pitch_signals;
@@ -26,8 +27,10 @@ void Run_blocks(benchmark::State& state, const std::vector<float>& x, double fmi
   p.fmin = fmin;
   p.Prepare_to_play(fs44, n512);
   const size_t n_blocks = x.size() / n512;
-  for (size_t b = 0; b < 2 * n_blocks; b++) p.Detect_pitch(x.data() + (b % n_blocks) * n512, n512, fs44, 0);
-  p.L_midi.clear();
+  for (size_t b = 0; b < 2 * n_blocks; b++) {
+    p.Detect_pitch(x.data() + (b % n_blocks) * n512, n512, fs44, 0);
+    Recycle_messages(p.L_midi);
+  }
 
   using Clock = std::chrono::steady_clock;
   std::vector<double> times;
@@ -40,7 +43,7 @@ void Run_blocks(benchmark::State& state, const std::vector<float>& x, double fmi
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
     if (times.size() < times.capacity()) times.push_back(dt);
     b = (b + 1) % n_blocks;
-    p.L_midi.clear();  // the block loop drains the list every block
+    Recycle_messages(p.L_midi);  // the block loop drains the list every block and reuses its storage
   }
   ALLOC_REPORT(state);
   double total = 0.0;
