@@ -20,10 +20,14 @@ class Netplot;
 class Pitch;
 class Tuning;
 class Tunplot;
+struct selector_hub_ops;
 struct tuning_panel_ops;
 
 // The control calls of the tuning engine, installed by every hub (defined beside the tuning engine).
 extern const tuning_panel_ops tuning_panel_plugin;
+// The instrument selectors' calls into the hub and the note views, installed when the plug-in loads
+// (synth/selector_hub_plugin.cpp).
+extern const selector_hub_ops selector_hub_plugin;
 
 class Com {
  public:
@@ -35,6 +39,24 @@ class Com {
 
   // The pitch view's forest-width slider shows Tunplot's width_forest.
   void Met_a_jour_Tunplot_width_forest();
+  // The octave-range slider's two thumbs show Tunplot's o_min and o_max.
+  void Met_a_jour_Tunplot_o_min();
+
+  // Selector refreshes. A combo is refilled from its selector's list (id = position + 1) and selects the
+  // selector's choice, which is first clamped into the list; a slider takes its selector's number. Both
+  // notify asynchronously, so the control's own handler runs afterwards. A control not built is skipped.
+  void Met_a_jour_EdSyn_choix_category();
+  void Met_a_jour_EdSyn_choix_name();
+  void Met_a_jour_EdSyn_choix_PC();
+  void Met_a_jour_Midi_choix_synthe();
+  void Met_a_jour_Midi_choix_bank();
+  void Met_a_jour_Midi_choix_category();
+  void Met_a_jour_Midi_choix_name();
+  void Met_a_jour_Midi_choix_MSB();
+  void Met_a_jour_Midi_choix_LSB();
+  void Met_a_jour_Midi_choix_PC();
+  // The six controls of the external synthesizer's selection, enabled only while a synthesizer is chosen.
+  void Enable_Midi_selection(bool enable);
 
   Editor* editor;
   Tuning* tuning;
@@ -62,7 +84,8 @@ class Com {
   juce::Slider* EdSyn_choix_chorus = nullptr;
   juce::Slider* EdSyn_choix_sature = nullptr;
 
-  // The external synthesizer's selection, enabled or disabled together.
+  // The external synthesizer: its combo, then its selection, enabled or disabled together.
+  juce::ComboBox* Midi_choix_synthe = nullptr;
   juce::ComboBox* Midi_choix_bank = nullptr;
   juce::ComboBox* Midi_choix_category = nullptr;
   juce::ComboBox* Midi_choix_name = nullptr;
@@ -85,6 +108,7 @@ class Com {
   juce::Button* Tunplot_edit_forest = nullptr;
   juce::Button* Tunplot_opt_staff = nullptr;
   juce::Slider* Tunplot_width_forest = nullptr;
+  juce::Slider* Tunplot_o_min = nullptr;  // two thumbs: the lowest and the highest octave shown
   juce::Button* Netplot_opt_forest = nullptr;
 
   juce::Button* Tuning_hold = nullptr;
