@@ -227,6 +227,19 @@ TEST_F(Detection, GlideHoldsOneNoteAtItsLatticePitch) {
   EXPECT_EQ(Sounding(), 0);
 }
 
+// The detector's notes come in on the audio-side tuning's input channel, which the control pages set on
+// the GUI-side tuning.
+TEST_F(Detection, NotesComeInOnTheTuningsInputChannel) {
+  proc->tuning->ch_in = 3;
+  proc->manager->changed = 1;
+  Detect_on();
+  Play(Tone(440.0, fs44, n512 * 6, 3, 0.2));
+  Expect_retuned(*this, 440.0, "on channel 3");
+  EXPECT_EQ(lirvane1->L_notes.at(0).ch_in, 3);
+  Silence(6);
+  EXPECT_EQ(Sounding(), 0);
+}
+
 // A new pitch further than x_seuil from the last ends the note and starts the next.
 TEST_F(Detection, MelodyEndsEachNoteBeforeTheNext) {
   Detect_on();
