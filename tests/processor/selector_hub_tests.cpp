@@ -3,7 +3,6 @@
 // of both note views with or without an editor, and the sound bank is loaded once for all instances.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
