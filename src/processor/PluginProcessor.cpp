@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "composer/markov.h"
+#include "gui/com.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "processor/PluginEditor.h"
@@ -14,6 +15,7 @@
 #include "synth/dynsyn.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
+#include "synth/selector_hub.h"
 #include "utils/appdata.h"
 
 std::vector<Processor*> L_processors;
@@ -76,7 +78,10 @@ juce::AudioProcessor::BusesProperties Processor::lirvane_buses() {
 
 Processor::Processor()
     : juce::AudioProcessor(lirvane_buses()), midisyn(Engine_with_resources()), owner_id(New_owner_id()) {
+  // The model's calls into the displays and the hub: host automation and restored states choose
+  // instruments before any editor opens.
   Tuning_mark_dependents = Mark_dependents;
+  selector_hub = &selector_hub_plugin;
   {
     std::lock_guard<std::mutex> lock(mtx_lirvane);
     L_processors.push_back(this);

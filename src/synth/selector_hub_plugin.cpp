@@ -39,7 +39,3 @@ const selector_hub_ops selector_hub_plugin = {
     [](Com* c) { c->Met_a_jour_Tunplot_o_min(); },
     Set_views_octave_range,
 };
-
-// Installed when the plug-in is loaded: host automation and restored states choose instruments before
-// any editor opens. (selector_hub is constant-initialized, so this runs after it whatever the order.)
-[[maybe_unused]] static const bool selector_hub_installed = (selector_hub = &selector_hub_plugin, true);

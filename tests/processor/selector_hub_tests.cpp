@@ -234,8 +234,8 @@ TEST_F(Selectors, OctaveThumbsReachAnyNewRange) {
 // the plug-in's load, and both views take the family's range and are marked for repaint.
 TEST(SelectorHubWithoutEditor, InstrumentFamilySetsBothViewsRange) {
   juce::ScopedJuceInitialiser_GUI runtime;
-  ASSERT_EQ(selector_hub, &selector_hub_plugin);
   Processor p;
+  ASSERT_EQ(selector_hub, &selector_hub_plugin) << "an instance installs the plug-in's table";
   ASSERT_EQ(p.p_com, nullptr);
   struct Case {
     int program, o_min, o_max;
