@@ -27,11 +27,10 @@ constexpr double fs44 = 44100.0;
 constexpr int n512 = 512;
 constexpr int blocks_per_tick = 9;  // the GUI tick comes every 100 ms, about 9 blocks of 512 at 44.1 kHz
 
-// One note as it left the processor: its output channel, key, pitch (key and bend) and velocity.
+// One note as it left the processor: its output channel, key and pitch (key and bend).
 struct Out_note {
   int ch, key;
   double pitch;
-  int vel;
 };
 
 struct Detection : testing::Test {
@@ -47,16 +46,12 @@ struct Detection : testing::Test {
     ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive";
     proc = std::make_unique<Processor>();
     proc->tuning->opt_syn = 0;  // MIDI only: the detection path, not the synthesizer
-    Prepare(fs44, n512);
+    proc->setRateAndBufferSizeDetails(fs44, n512);  // as a host does before playing
+    proc->prepareToPlay(fs44, n512);
     std::fill(std::begin(bend), std::end(bend), 8192);
   }
   void TearDown() override { proc.reset(); }
 
-  // As a host does before playing.
-  void Prepare(double fs, int n) {
-    proc->setRateAndBufferSizeDetails(fs, n);
-    proc->prepareToPlay(fs, n);
-  }
   // A control page changes detector settings on the GUI-side copy; the next tick carries them over.
   void Set(const std::function<void(Pitch&)>& change) {
     change(*proc->pitch);
@@ -89,11 +84,14 @@ struct Detection : testing::Test {
     for (size_t i = 1; i < m.size(); i++) EXPECT_LT(m[i], 0x80) << "a data byte with its top bit set";
     const int kind = m[0] & 0xF0, ch = m[0] & 0x0F;
     if (kind == 0xE0) bend[ch] = m[1] + 128 * m[2];
-    if (kind == 0x90 && m[2] > 0) {
-      EXPECT_EQ(sounding[std::make_pair(ch, int(m[1]))]++, 0) << "key " << int(m[1]) << " started twice on channel " << ch;
-      started.push_back({ch, m[1], m[1] + (bend[ch] - 8192) / 4096.0, m[2]});
-    } else if (kind == 0x80 || kind == 0x90) {
-      EXPECT_EQ(sounding[std::make_pair(ch, int(m[1]))]--, 1) << "note-off of key " << int(m[1]) << " that does not sound";
+    if (kind == 0x80 || kind == 0x90) {
+      int& on = sounding[std::make_pair(ch, int(m[1]))];
+      if (kind == 0x90 && m[2] > 0) {
+        EXPECT_EQ(on++, 0) << "key " << int(m[1]) << " started twice on channel " << ch;
+        started.push_back({ch, m[1], m[1] + (bend[ch] - 8192) / 4096.0});
+      } else {
+        EXPECT_EQ(on--, 1) << "note-off of key " << int(m[1]) << " that does not sound";
+      }
     }
     out.push_back(std::move(m));
   }
@@ -323,8 +321,8 @@ TEST_F(Detection, BadBoundsAndEmptyBlocksAreHarmless) {
       c.set(g);
     });
     Clear();
-    Block(nullptr, 0);               // a block of zero samples
-    Block(nullptr, n512, 0);         // no input channel: read as silence
+    Block(nullptr, 0);        // a block of zero samples
+    Block(nullptr, n512, 0);  // no input channel: read as silence
     Silence(12);
     EXPECT_TRUE(out.empty()) << c.name;
     Play(Tone(440.0, fs44, n512 * 24, 1, 0.1));
