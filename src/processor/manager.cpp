@@ -40,6 +40,23 @@ Processor* Owner_of(const Note& note) {
   return nullptr;
 }
 
+// Ends a note through its owner, unless its release already waits in the owner's list (a request
+// repeated before the owner's next block): the toggle would turn a second release into a new note.
+// Returns false when no instance owns the note. Caller holds mtx_lirvane, so the note cannot end meanwhile.
+bool Release_once(const Note& note) {
+  Processor* owner = Owner_of(note);
+  if (!owner) return false;
+  {
+    Manager& m = *owner->manager;
+    const Midi_message release = {Status(0x90, note.ch_in), Byte(note.key_in), 48};
+    const Midi_message breath = {Status(0xB0, note.ch_in), 2, 0};
+    std::lock_guard<std::mutex> lock(m.mtx_L_midi);
+    for (std::size_t i = 0; i + 1 < m.L_midi.size(); ++i)
+      if (m.L_midi[i] == release && m.L_midi[i + 1] == breath) return true;
+  }
+  return Processor::Queue_release_to_owner(note, true);
+}
+
 // The sounding notes of the shared lattice with absolute positions; caller holds mtx_lirvane.
 std::vector<Note> Absolute_notes() {
   std::vector<Note> notes = lirvane1->L_notes;
@@ -59,7 +76,7 @@ bool Playable(const Note& n) {
 void Release_everything() {
   std::vector<int> orphans;
   for (const Note& note : lirvane1->L_notes)
-    if (!Processor::Queue_release_to_owner(note, true)) orphans.push_back(note.owner);
+    if (!Release_once(note)) orphans.push_back(note.owner);
   for (int owner : orphans) lirvane1->Remove_owner(owner);
   for (Processor* p : L_processors) {
     if (!p->manager) continue;
@@ -354,7 +371,7 @@ void Manager::play_chord() {
       for (const Note& s : sounding) {
         bool in_chord = false;
         for (const Note& n : chord_notes) in_chord = in_chord || (s.ch_in == n.ch_in && Same_position(s.L_n, n.L_n));
-        if (!in_chord) Processor::Queue_release_to_owner(s, true);
+        if (!in_chord) Release_once(s);
       }
       for (const Note& n : chord_notes) {
         const Note* s = sounding_match(n);
@@ -407,7 +424,7 @@ void Manager::Reset_notes() {
   std::lock_guard<std::mutex> lock(mtx_lirvane);
   if (!lirvane1) return;
   for (const Note& note : lirvane1->L_notes)
-    if (note.owner == processor->owner_id) Processor::Queue_release_to_owner(note, true);
+    if (note.owner == processor->owner_id) Release_once(note);
   std::lock_guard<std::mutex> lock_list(mtx_L_midi);
   for (int c = 0; c < 16; ++c) Append_message(L_midi, {Status(0xB0, c), all_sound_off, 0});
 }

@@ -306,14 +306,16 @@ TEST_F(Managers, ResetAllNotesEndsEveryNoteOnceWhateverTheNumberOfInstances) {
     instances[0]->manager->Exchange();
     outputs.clear();
 
+    // Pressed twice before any block: the second press must not restart what the first one ends.
     instances[0]->manager->Reset_all_notes();
+    instances[n_instances - 1]->manager->Reset_all_notes();
     Blocks();
     EXPECT_TRUE(lirvane1->L_notes.empty()) << "the lattice is left empty";
     EXPECT_EQ(Sounding_count(), 0) << "every note-on got its note-off";
     for (auto& p : instances) {
       EXPECT_EQ(Count(*p, 0x80), 2);
       EXPECT_EQ(Count(*p, 0x90), 0) << "a release never starts a note";
-      EXPECT_EQ(Count(*p, 0xB0, 120), 16) << "all sound off on every channel";
+      EXPECT_EQ(Count(*p, 0xB0, 120), 32) << "all sound off on every channel, for each press";
     }
     instances.clear();
     sounding.clear();
