@@ -40,21 +40,24 @@ Processor* Owner_of(const Note& note) {
   return nullptr;
 }
 
-// Ends a note through its owner, unless its release already waits in the owner's list (a request
-// repeated before the owner's next block): the toggle would turn a second release into a new note.
-// Returns false when no instance owns the note. Caller holds mtx_lirvane, so the note cannot end meanwhile.
+// Whether the release of a note already waits in its owner's list (a request repeated before the owner's
+// next block). Caller holds mtx_lirvane, so the note cannot end meanwhile.
+bool Release_pending(const Note& note, Processor& owner) {
+  const Midi_message release = {Status(0x90, note.ch_in), Byte(note.key_in), 48};
+  const Midi_message breath = {Status(0xB0, note.ch_in), 2, 0};
+  Manager& m = *owner.manager;
+  std::lock_guard<std::mutex> lock(m.mtx_L_midi);
+  for (std::size_t i = 0; i + 1 < m.L_midi.size(); ++i)
+    if (m.L_midi[i] == release && m.L_midi[i + 1] == breath) return true;
+  return false;
+}
+
+// Ends a note through its owner, once: the toggle would turn a second release into a new note.
+// Returns false when no instance owns the note. Caller holds mtx_lirvane.
 bool Release_once(const Note& note) {
   Processor* owner = Owner_of(note);
   if (!owner) return false;
-  {
-    Manager& m = *owner->manager;
-    const Midi_message release = {Status(0x90, note.ch_in), Byte(note.key_in), 48};
-    const Midi_message breath = {Status(0xB0, note.ch_in), 2, 0};
-    std::lock_guard<std::mutex> lock(m.mtx_L_midi);
-    for (std::size_t i = 0; i + 1 < m.L_midi.size(); ++i)
-      if (m.L_midi[i] == release && m.L_midi[i + 1] == breath) return true;
-  }
-  return Processor::Queue_release_to_owner(note, true);
+  return Release_pending(note, *owner) || Processor::Queue_release_to_owner(note, true);
 }
 
 // The sounding notes of the shared lattice with absolute positions; caller holds mtx_lirvane.
@@ -399,13 +402,20 @@ void Manager::Re_Emit_chord() {
   std::size_t n_notes;
   {
     std::lock_guard<std::mutex> lock(mtx_lirvane);
-    const std::vector<Note> notes = Absolute_notes();
+    std::vector<Note> notes = Absolute_notes();
     n_notes = notes.size();
+    // A note whose release still waits is already being sent again by an earlier call: a second
+    // note-on group would end it.
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [](const Note& n) {
+                                 Processor* owner = Owner_of(n);
+                                 return !owner || Release_pending(n, *owner);
+                               }),
+                notes.end());
     Release_everything();
     // Each note starts again through the instance that played it, after its release in the same list.
     for (const Note& n : notes) {
       Processor* owner = Owner_of(n);
-      if (!owner) continue;  // its instance is gone: nothing could play it or end it
       Manager& m = *owner->manager;
       std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
       owner->Add_STM_message_note_on(n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,

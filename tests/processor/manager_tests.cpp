@@ -351,6 +351,7 @@ TEST_F(Managers, ReEmitChordRestartsEveryNoteThroughItsOwnerWithoutBends) {
   a.tuning->opt_no_pitchbend = 1;  // what the no-pitch-bend switch does
   a.manager->Data_manager_to_processor();
   a.manager->Re_Emit_chord();
+  b.manager->Re_Emit_chord();  // a second request before any block changes nothing
   Blocks();
   EXPECT_EQ(Lattice_notes(), before) << "the same notes sound again, each in its own instance";
   EXPECT_EQ(Sounding_count(), 3);
