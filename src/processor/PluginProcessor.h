@@ -75,8 +75,9 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   // Appends a copy of every message of `from` to `to`, in order.
   static void Copy_L_midi_messages(const Midi_list& from, Midi_list& to);
   // Ends a sounding note of the shared lattice through the instance that started it: appends the release
-  // (note-on of its input channel and key with velocity 48, then controller 2 = 0) to the manager list of
-  // the processor whose owner_id is note.owner, whose toggle rule turns it into that note's note-off.
+  // (the marked note-on of its input channel and key with velocity 48, then controller 2 = 0; see
+  // Release_bytes) to the manager list of the processor whose owner_id is note.owner, whose treatment turns
+  // it into that note's note-off, or drops it when the note has ended meanwhile.
   // Caller holds mtx_lirvane. wait = true (message thread) locks the owner's list mutex; the audio thread
   // passes false and only try-locks it. Returns false when no live instance owns the note or the list was
   // busy (nothing queued).
@@ -148,7 +149,9 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   void Received_identity(int c, int& ch, int& key) const;
   void Note_on_road(int c, int k, int v, Midi_list& results);
   void Detector_note(int c, int k, double X_ref, Note& note);
-  void Note_off_road(int c, int k, bool toggled, Midi_list& results);
+  // identity: c and k are the note's own identity (a release), not a message to read through the channel's mode.
+  void Note_off_road(int c, int k, bool toggled, Midi_list& results, bool identity = false);
+  void Release_road(int c, int k, Midi_list& results);
   void Pitch_bend_road(int c, int l, int m, Midi_list& results);
   void Controller_road(int c, int n, int v, Midi_list& results);
   void Breath_rule(int c, int v, Midi_list& results);

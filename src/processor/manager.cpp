@@ -13,6 +13,7 @@
 #include "display/tunplot.h"
 #include "processor/PluginProcessor.h"
 #include "processor/message_storage.h"
+#include "processor/note_messages.h"
 #include "processor/pitch.h"
 
 const manager_hub_ops* manager_hub = nullptr;
@@ -22,7 +23,6 @@ namespace {
 constexpr int empty_ticks_before_reset = 20;  // the reset comes on the 21st tick without notes
 constexpr unsigned char all_sound_off = 120;
 
-unsigned char Status(int base, int channel) { return static_cast<unsigned char>(base + (channel & 0x0F)); }
 unsigned char Byte(int v) { return static_cast<unsigned char>(v & 0x7F); }
 
 // Missing trailing exponents are 0, so {0} and {0, 0} are the same point.
@@ -43,7 +43,8 @@ Processor* Owner_of(const Note& note) {
 // Whether the release of a note already waits in its owner's list (a request repeated before the owner's
 // next block). Caller holds mtx_lirvane, so the note cannot end meanwhile.
 bool Release_pending(const Note& note, Processor& owner) {
-  const Midi_message release = {Status(0x90, note.ch_in), Byte(note.key_in), 48};
+  const auto bytes = Release_bytes(note.ch_in, note.key_in);
+  const Midi_message release(bytes.begin(), bytes.end());
   const Midi_message breath = {Status(0xB0, note.ch_in), 2, 0};
   Manager& m = *owner.manager;
   std::lock_guard<std::mutex> lock(m.mtx_L_midi);

@@ -22,8 +22,6 @@ constexpr int n_channels = 16;
 
 bool Is_channel(int c) { return c >= 0 && c < n_channels; }
 
-unsigned char Status(int base, int channel) { return static_cast<unsigned char>(base + (channel & 0x0F)); }
-
 void Raise_changed_everywhere() {  // caller holds mtx_lirvane
   for (Tuning* t : L_tunings1) t->changed = 1;
 }
@@ -39,7 +37,8 @@ bool Processor::Queue_release_to_owner(const Note& note, bool wait) {
       lock.lock();
     else if (!lock.try_lock())
       return false;
-    Append_message(m.L_midi, {Status(0x90, note.ch_in), Data_byte(note.key_in), 48});
+    const auto release = Release_bytes(note.ch_in, note.key_in);
+    Append_message(m.L_midi, release.data(), release.size());
     Append_message(m.L_midi, {Status(0xB0, note.ch_in), 2, 0});
     return true;
   }
@@ -64,6 +63,10 @@ void Processor::Treatment_midi_message(Midi_message& m, Midi_list& results) {
   const int kind = status & 0xF0;
   if (status == 0xF0) {
     Position_sysex(m);
+    return;
+  }
+  if (Is_release(m.data(), n)) {
+    Release_road(c, m[1], results);
     return;
   }
   if (n > 3 || status < 0x80 || (n >= 2 && m[1] > 0x7F) || (n == 3 && m[2] > 0x7F)) {
@@ -243,11 +246,26 @@ void Processor::Detector_note(int c, int k, double X_ref, Note& note) {
   note.pitch_n = note.pitch_out = chose_b ? B : A;
 }
 
-void Processor::Note_off_road(int c, int k, bool toggled, Midi_list& results) {
+// A release queued by the owner's own list names the note's identity itself: it ends the note when it still
+// sounds, and starts nothing when it ended meanwhile.
+void Processor::Release_road(int c, int k, Midi_list& results) {
+  bool sounds;
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    const int i = lirvane1->Find_note(c, k, owner_id);
+    sounds = i >= 0 && lirvane1->L_notes[std::size_t(i)].vel >= 0;
+  }
+  if (sounds)
+    Note_off_road(c, k, true, results, true);
+  else if (verbose)
+    trace_queue.Printf(false, "release of ch_in=%d key_in=%d: the note no longer sounds", c, k);
+}
+
+void Processor::Note_off_road(int c, int k, bool toggled, Midi_list& results, bool identity) {
   Tuning& t = *tuning1;
   if (t.hold == 1 && !toggled) return;
   const int arrived = c;
-  Received_identity(arrived, c, k);
+  if (!identity) Received_identity(arrived, c, k);
   int ch_out = -1, key_out = -1;
   {
     std::lock_guard<std::mutex> lock_tuning(mtx_tuning1);
@@ -264,7 +282,7 @@ void Processor::Note_off_road(int c, int k, bool toggled, Midi_list& results) {
       return;
     }
     if (Is_channel(ch_out)) t.L_ch_out[std::size_t(ch_out)] = -1;
-    t.L_mode_ch[std::size_t(arrived)] = 0;
+    if (!identity) t.L_mode_ch[std::size_t(arrived)] = 0;  // a release does not use the channel's one-shot mode
     t.changed = 1;
   }
   if (verbose)

@@ -14,6 +14,7 @@
 #include "gui/com.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
+#include "processor/note_messages.h"
 #include "processor/pitch.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
@@ -238,7 +239,7 @@ TEST_F(Panel, ChordChangeEndsAnotherInstancesNoteThroughIt) {
   }
   {
     std::lock_guard<std::mutex> lock(b->manager->mtx_L_midi);
-    EXPECT_EQ(b->manager->L_midi, (Messages{{0x90, 60, 48}, {0xB0, 2, 0}}));
+    EXPECT_EQ(b->manager->L_midi, (Messages{{0x90, 60, 48, release_mark}, {0xB0, 2, 0}}));
   }
   const Messages out_b = block(*b, {});
   const Messages out_a = block(*p, {});

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "notes_fixture.h"
+#include "processor/note_messages.h"
 #include "processor/pitch.h"
 #include "state/parameters.h"
 
@@ -217,8 +218,9 @@ TEST_F(Treatment, BiteReleasesEveryNoteOfTheChannelThroughItsOwner) {
   EXPECT_EQ(treat(a, {{0xB0, 20, 70}}), Messages{});
   EXPECT_EQ(a.tuning1->hold, 0) << "both thresholds passed: hold toggled twice";
   EXPECT_EQ(a.tuning1->bite_value, 70);
-  EXPECT_EQ(a.manager->L_midi, (Midi_list{{0x90, 60, 48}, {0xB0, 2, 0}}));
-  EXPECT_EQ(b.manager->L_midi, (Midi_list{{0x90, 64, 48}, {0xB0, 2, 0}})) << "channel 1's note is not bitten";
+  EXPECT_EQ(a.manager->L_midi, (Midi_list{{0x90, 60, 48, release_mark}, {0xB0, 2, 0}}));
+  EXPECT_EQ(b.manager->L_midi, (Midi_list{{0x90, 64, 48, release_mark}, {0xB0, 2, 0}}))
+      << "channel 1's note is not bitten";
   // Each owner's next block ends its note: no path starts a note where it meant to end one.
   EXPECT_EQ(block(a, {}), (off_group(0, 0, 60, 60) + Messages{{0xB0, 2, 0}}));
   EXPECT_EQ(block(b, {}), (off_group(0, 0, 64, 64) + Messages{{0xB0, 2, 0}}));
@@ -238,7 +240,31 @@ TEST_F(Treatment, ReleaseGoesOnlyToALiveOwner) {
   EXPECT_FALSE(Processor::Queue_release_to_owner(n));
   n.owner = a.owner_id;
   EXPECT_TRUE(Processor::Queue_release_to_owner(n, false));
-  EXPECT_EQ(a.manager->L_midi, (Midi_list{{0x93, 50, 48}, {0xB3, 2, 0}}));
+  EXPECT_EQ(a.manager->L_midi, (Midi_list{{0x93, 50, 48, release_mark}, {0xB3, 2, 0}}));
+}
+
+// A release waits in the owner's list until its next block: the note may have ended by then, and the
+// release must not start it again; and it ends the note whatever the toggle setting.
+TEST_F(Treatment, AReleaseEndsItsNoteOrNothing) {
+  Processor a;
+  treat(a, {C4});
+  ASSERT_EQ(lirvane1->L_notes.size(), 1u);
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    ASSERT_TRUE(Processor::Queue_release_to_owner(lirvane1->L_notes[0]));
+  }
+  EXPECT_EQ(treat(a, {{0x80, 60, 0}}), off_group(0, 0, 60, 60)) << "the player ends the note first";
+  EXPECT_EQ(block(a, {}), (Messages{{0xB0, 2, 0}})) << "the late release starts no note";
+  EXPECT_TRUE(lirvane1->L_notes.empty());
+
+  a.tuning1->opt_pre_filter = 0;
+  treat(a, {C4});
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    ASSERT_TRUE(Processor::Queue_release_to_owner(lirvane1->L_notes[0]));
+  }
+  EXPECT_EQ(block(a, {}), (off_group(0, 0, 60, 60) + Messages{{0xB0, 2, 0}})) << "no toggle needed";
+  EXPECT_TRUE(lirvane1->L_notes.empty());
 }
 
 TEST_F(Treatment, ControllerThreeAsksForAChordChange) {
