@@ -1,6 +1,7 @@
 // The synthesizer's voices at 48 kHz: cost per voice-sample for 1 to 128 voices, at unity pitch and
 // three octaves up, filter off and resonant, and the load against the block period; then the worst
-// block that also takes 64 note-ons, each stealing a note. Rendering must not allocate.
+// block that also takes 64 note-ons, each stealing a note. Rendering must not allocate. The
+// 128-voice cases also run with the portable resampling kernel, as on processors without gathers.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "alloc_counter.h"
 #include "synth/synth_state.h"
+#include "synth/tone_kernel.h"
 #include "utils/appdata.h"
 
 namespace {
@@ -87,10 +89,13 @@ struct Instance {
     }
 };
 
-// Args: voices, octaves up, resonant filter.
+// Args: voices, octaves up, resonant filter, portable kernel.
 void BM_Voices(benchmark::State &state)
 {
     const int voices = (int)state.range(0), up = (int)state.range(1), res = (int)state.range(2);
+    const tone_kernel_fn chosen = tone_kernel;
+    if (state.range(3))
+        tone_kernel = tone_kernel_plain;
     Bank bank;
     Instance in;
     const int layers = voices > 64 ? 2 : 1, notes = voices / layers;
@@ -110,8 +115,12 @@ void BM_Voices(benchmark::State &state)
     ALLOC_REPORT(state);
     state.counters["ns/voice-sample"] = block * 1e9 / (voices * kBlock);
     state.counters["load%"] = 100 * block / (kBlock / kRate);  // of one core, against the block period
+    tone_kernel = chosen;
 }
-BENCHMARK(BM_Voices)->ArgNames({"voices", "oct_up", "res"})->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}});
+BENCHMARK(BM_Voices)
+    ->ArgNames({"voices", "oct_up", "res", "portable"})
+    ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {1}});
 
 // 64 notes of two layers sound; every block 64 more arrive, each stealing the oldest note.
 void BM_NoteOnsWithStealing(benchmark::State &state)

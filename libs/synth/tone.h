@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "synth/patch.h"
+#include "synth/tone_kernel.h"
 #include "synth/wave.h"
 #include "utils/fixed.h"
 
@@ -57,7 +58,9 @@ struct tone {
     const struct layer *lay;
     int32_t phase;          // fp22 of one wave sample still to consume
     int32_t hidx;
-    int32_t hist[TONE_HIST];  // wave samples x 32, newest at hidx
+    // Wave samples x 32, newest at hidx, stored twice (entry i + TONE_HIST mirrors entry i) so that
+    // the kernel reads up to TONE_HIST taps from any index without wrapping.
+    int32_t hist[2 * TONE_HIST + KERNEL_PAD];
     int32_t fe, ff;           // filter: previous input, input difference
     int64_t fg, fh;           // low and band states
     int32_t rate, rate_inc;   // fp22 per output sample

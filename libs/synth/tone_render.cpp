@@ -1,7 +1,10 @@
 // The per-sample path of a voice: windowed-sinc resampling from the history, the state-variable
 // filter and the gains into the four buses. Integer only; the buses and the filter saturate.
+// The voice's running values live in locals for the block (the buses are int32 arrays the
+// compiler would otherwise have to assume they overlap) and go back to the voice at its events.
 #include "synth/synth_state.h"
 #include "synth/tone.h"
+#include "synth/tone_kernel.h"
 #include "synth/tone_tables.h"
 #include "utils/pool.h"
 
@@ -11,17 +14,24 @@ static inline void mix(int32_t *bus, int64_t v) { *bus = sat32(*bus + v); }
 #define STATE_MAX (1LL << 58)
 static inline int64_t bound(int64_t v) { return v > STATE_MAX ? STATE_MAX : v < -STATE_MAX ? -STATE_MAX : v; }
 
-#define KERNEL_END ((1 << 30) - 1)  // 8 taps of 2^27
-
-// Sum of the history under the kernel from d on, one tap every c (both fp27 taps, d < c); the
-// kernel is interpolated between its table positions. d + c stays below 2^31.
-static inline int64_t convolve(const int32_t *hist, int32_t k, int32_t d, int32_t c)
+// Kernel step (fp27 taps) at a read rate: the kernel widens when the wave is read faster than
+// one sample per output sample.
+static inline int32_t kernel_step(int32_t rate)
 {
+    return rate < FP22_ONE ? FP27_ONE : (int32_t)((1LL << 49) / rate);
+}
+
+// Sum of the history from index 0 under the kernel from d on, one tap every c (d < c). A kernel
+// of more than TONE_HIST taps (beyond 32 wave samples per output sample) goes round the history
+// again: each round starts back at the newest sample.
+static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c)
+{
+    if (c > KERNEL_END / TONE_HIST)
+        return tone_kernel(hist, d, c, KERNEL_END);
     int64_t acc = 0;
-    for (; d <= KERNEL_END; d += c, k = (k + 1) & (TONE_HIST - 1)) {
-        const int32_t *e = resamppair[d >> 21];
-        const int64_t kv = e[0] + (((int64_t)(d & ((1 << 21) - 1)) * e[1]) >> 21);
-        acc += kv * hist[k];
+    for (; d <= KERNEL_END; d += TONE_HIST * c) {
+        const int32_t last = d + (TONE_HIST - 1) * c;
+        acc += tone_kernel(hist, d, c, last < KERNEL_END ? last : KERNEL_END);
     }
     return acc;
 }
@@ -53,51 +63,101 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
     const int64_t len = t->zone->len;
     const int32_t loop = t->zone->loop;
     int32_t *b0 = bus->out[0], *b1 = bus->out[1], *b2 = bus->out[2], *b3 = bus->out[3];
+    int32_t *hist = t->hist;
+    const int32_t rev = t->rev, cho = t->cho, ma = t->ma, mb = t->mb, mc = t->mc;
+    // With the filter off (F = 1.0, Q = 2.0, mask A only) the recursion below is exactly a delay
+    // of three samples with gain 128 and needs none of its products: g' = g + h,
+    // h' = e x 2^27 - g', e' = e + f, f' = x - e'. Its states stay far inside every bound.
+    const int off = t->filt == 0;
+    int64_t pos = t->pos;
+    int32_t phase = t->phase, hidx = t->hidx;
+    int32_t fe = t->fe, ff = t->ff;
+    int64_t fg = t->fg, fh = t->fh;
+    int32_t rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
+    int32_t right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
+    int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
+    int32_t c_rate = rate, c = kernel_step(rate);
+    int ended = 0;
     for (; i < n; i++) {
-        while (t->phase >= FP22_ONE) {
-            if (t->pos >= len) {
-                if (loop <= 0)
-                    return 0;
-                t->pos -= loop;
+        while (phase >= FP22_ONE) {
+            if (pos >= len) {
+                if (loop <= 0) {
+                    ended = 1;
+                    break;
+                }
+                pos -= loop;
             }
-            t->hidx = (t->hidx - 1) & (TONE_HIST - 1);
-            t->hist[t->hidx] = smp[t->pos++] * 32;
-            t->phase -= FP22_ONE;
+            hidx = (hidx - 1) & (TONE_HIST - 1);
+            hist[hidx] = hist[hidx + TONE_HIST] = smp[pos++] * 32;
+            phase -= FP22_ONE;
         }
-        if (t->hooks && t->hooks->delay == 0 && !due_events(s, t))
-            return 0;
+        if (ended)
+            break;
+        if (due == 0) {
+            t->hooks->delay = 0;
+            t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
+            if (!due_events(s, t)) {
+                ended = 1;
+                break;
+            }
+            rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
+            right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
+            due = t->hooks ? t->hooks->delay : -1;
+        }
 
-        // Resampling: the kernel widens when the wave is read faster than one sample per sample.
-        const int32_t c = t->rate < FP22_ONE ? FP27_ONE : (int32_t)((1LL << 49) / t->rate);
-        const int64_t acc = convolve(t->hist, t->hidx, (int32_t)(((int64_t)c * t->phase) >> 22), c);
+        if (rate != c_rate) {
+            c_rate = rate;
+            c = kernel_step(rate);
+        }
+        const int64_t acc = convolve(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c);
         const int64_t x = ((int64_t)c * (acc >> 27)) >> 27;
 
         // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
-        const int64_t e = t->fe, f = t->ff;
-        const int64_t E = x - (e + f);
-        const int64_t inner = ((int64_t)t->F * ((e & t->ma) - (t->fg >> 27)) - (int64_t)t->Q * (t->fh >> 27)) >> 27;
-        const int64_t h = t->fh + ((E - f) & t->mc) * FP27_ONE + (int64_t)t->F * ((f & t->mb) + inner);
-        const int64_t g = t->fg + t->fh;
-        t->fe = sat32(e + f);
-        t->ff = sat32(E);
-        t->fg = bound(g);
-        t->fh = bound(h);
+        const int64_t e = fe, f = ff;
+        int64_t g;
+        if (off) {
+            g = fg + fh;
+            fh = e * FP27_ONE - g;
+            fe = (int32_t)(e + f);
+            ff = (int32_t)(x - fe);
+            fg = g;
+        } else {
+            const int64_t E = x - (e + f);
+            const int64_t inner = ((int64_t)F * ((e & ma) - (fg >> 27)) - (int64_t)Q * (fh >> 27)) >> 27;
+            const int64_t h = fh + ((E - f) & mc) * FP27_ONE + (int64_t)F * ((f & mb) + inner);
+            g = fg + fh;
+            fe = sat32(e + f);
+            ff = sat32(E);
+            fg = bound(g);
+            fh = bound(h);
+        }
         const int64_t y = sat32(g >> 20);
 
-        const int64_t m = (t->left * y) >> 27, r = (t->right * y) >> 27;
+        const int64_t m = (left * y) >> 27, r = (right * y) >> 27;
         mix(&b0[i], m);
         mix(&b1[i], r);
-        mix(&b2[i], (t->rev * (m + r)) >> 27);
-        mix(&b3[i], (t->cho * (m + r)) >> 27);
+        if (rev)
+            mix(&b2[i], (rev * (m + r)) >> 27);
+        if (cho)
+            mix(&b3[i], (cho * (m + r)) >> 27);
 
-        t->rate += t->rate_inc;
-        t->phase += t->rate;
-        t->left += t->left_inc;
-        t->right += t->right_inc;
-        t->F += t->F_inc;
-        t->Q += t->Q_inc;
-        if (t->hooks)
-            t->hooks->delay--;
+        rate += rate_inc;
+        phase += rate;
+        left += left_inc;
+        right += right_inc;
+        F += F_inc;
+        Q += Q_inc;
+        if (due > 0)
+            due--;
     }
+    t->pos = pos;
+    t->phase = phase;
+    t->hidx = hidx;
+    t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
+    if (ended)
+        return 0;
+    t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
+    if (t->hooks)
+        t->hooks->delay = due;
     return 1;
 }

@@ -1,12 +1,16 @@
 // The voice renderer's exact output. Its samples are the sound a bank was tuned by ear for: any
 // rewrite of the per-sample path (resampling, filter, ramps, mixing) must reproduce them bit for
 // bit. Each case renders a few voices over several pitches into the four buses and compares a
-// checksum of every sample with the one the renderer gave when it was written.
+// checksum of every sample with the one the renderer gave before its kernel was vectorised, with
+// each version of the resampling kernel the processor can run.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "synth/tone_kernel.h"
+#include "synth/tone_tables.h"
 #include "synth_fixture.h"
 
 namespace {
@@ -58,6 +62,50 @@ struct RenderExactTest : SynthTest {
         }
     }
 };
+
+// The kernels the voices may use on this processor.
+std::vector<std::pair<const char *, tone_kernel_fn>> kernels()
+{
+    std::vector<std::pair<const char *, tone_kernel_fn>> k = {{"portable", tone_kernel_plain}};
+    if (tone_kernel_gather)
+        k.push_back({"gather", tone_kernel_gather});
+    return k;
+}
+
+// The sum as the kernel is defined: the table interpolated between its positions, tap by tap.
+int64_t kernel_sum(const int32_t *hist, int64_t d, int32_t c, int32_t last)
+{
+    int64_t acc = 0;
+    for (; d <= last; d += c, hist++) {
+        int64_t i = d >> 21, frac = d & ((1 << 21) - 1);
+        acc += (resamptab[i] + ((frac * (resamptab[i + 1] - resamptab[i])) >> 21)) * *hist;
+    }
+    return acc;
+}
+
+TEST(ResamplingKernel, EveryVersionGivesTheDefinedSum)
+{
+    std::mt19937 rng(11);
+    std::vector<int32_t> hist(TONE_HIST + KERNEL_PAD);
+    for (int32_t &h : hist)
+        h = (int32_t)(rng() % 65536) * 32 - 32768 * 32;
+    // From unity (8 taps) to the fastest rate (483 taps, in rounds of at most 256), and every
+    // tail length of the 8-lane version.
+    const int32_t c_min = (int32_t)((1LL << 49) / 253369331), c_max = FP27_ONE;
+    std::vector<int32_t> steps = {c_max, c_max - 1, 1 << 26, (1 << 22) + 1, 1 << 22, c_min};
+    for (int i = 0; i < 3000; i++)
+        steps.push_back(c_min + (int32_t)(rng() % (uint32_t)(c_max - c_min)));
+    for (int32_t c : steps) {
+        for (int32_t d : {0, c - 1, (int32_t)(rng() % (uint32_t)c)}) {
+            int32_t last = KERNEL_END;
+            if (c <= KERNEL_END / TONE_HIST && d + (TONE_HIST - 1) * (int64_t)c < KERNEL_END)
+                last = d + (TONE_HIST - 1) * c;
+            int64_t want = kernel_sum(hist.data(), d, c, last);
+            for (auto &k : kernels())
+                ASSERT_EQ(k.second(hist.data(), d, c, last), want) << k.first << " c " << c << " d " << d;
+        }
+    }
+}
 
 // The MIDI bytes sent before each stretch of frames.
 struct Step {
@@ -117,19 +165,24 @@ TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
           {{0x90, 104, 127, 0xB0, 10, 0}, 6000}},
          8279862081029815084ull},
     };
-    for (auto &c : cases) {
-        open(sine_bank(c.patches), c.rate);
-        uint64_t h = 14695981039346656037ull;
-        sounding = 0;
-        for (const Step &st : c.steps) {
-            std::vector<uint8_t> m(st.midi.begin(), st.midi.end());
-            synth_plugin_ops.midi(s, m.data(), m.size());
-            render_voices(h, st.frames, c.call);
+    const tone_kernel_fn chosen = tone_kernel;
+    for (auto &k : kernels()) {
+        tone_kernel = k.second;
+        for (auto &c : cases) {
+            open(sine_bank(c.patches), c.rate);
+            uint64_t h = 14695981039346656037ull;
+            sounding = 0;
+            for (const Step &st : c.steps) {
+                std::vector<uint8_t> m(st.midi.begin(), st.midi.end());
+                synth_plugin_ops.midi(s, m.data(), m.size());
+                render_voices(h, st.frames, c.call);
+            }
+            EXPECT_EQ(h, c.want) << c.what << ", " << k.first << " kernel";
+            EXPECT_GT(sounding, 1000) << c.what;
+            close();
         }
-        EXPECT_EQ(h, c.want) << c.what;
-        EXPECT_GT(sounding, 1000) << c.what;
-        close();
     }
+    tone_kernel = chosen;
 }
 
 }  // namespace
