@@ -82,6 +82,9 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   // passes false and only try-locks it. Returns false when no live instance owns the note or the list was
   // busy (nothing queued).
   static bool Queue_release_to_owner(const Note& note, bool wait = true);
+  // The live instance that started a note (its owner_id is note.owner and it still has its manager), or
+  // null when it is gone. Caller holds mtx_lirvane.
+  static Processor* Owner_of(const Note& note);
 
   Com* p_com = nullptr;  // the GUI hub while an editor is open
   EdSyn* edsyn = nullptr;

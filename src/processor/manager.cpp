@@ -33,13 +33,6 @@ bool Same_position(const std::vector<int>& a, const std::vector<int>& b) {
   return true;
 }
 
-// The instance that started a note; caller holds mtx_lirvane.
-Processor* Owner_of(const Note& note) {
-  for (Processor* p : L_processors)
-    if (p->owner_id == note.owner && p->manager) return p;
-  return nullptr;
-}
-
 // Whether the release of a note already waits in its owner's list (a request repeated before the owner's
 // next block). Caller holds mtx_lirvane, so the note cannot end meanwhile.
 bool Release_pending(const Note& note, Processor& owner) {
@@ -56,7 +49,7 @@ bool Release_pending(const Note& note, Processor& owner) {
 // Ends a note through its owner, once: the toggle would turn a second release into a new note.
 // Returns false when no instance owns the note. Caller holds mtx_lirvane.
 bool Release_once(const Note& note) {
-  Processor* owner = Owner_of(note);
+  Processor* owner = Processor::Owner_of(note);
   if (!owner) return false;
   return Release_pending(note, *owner) || Processor::Queue_release_to_owner(note, true);
 }
@@ -380,7 +373,7 @@ void Manager::play_chord() {
       for (const Note& n : chord_notes) {
         const Note* s = sounding_match(n);
         // A chord note already sounding only takes the chord's velocity, through the instance that plays it.
-        Processor* owner = s ? Owner_of(*s) : nullptr;
+        Processor* owner = s ? Processor::Owner_of(*s) : nullptr;
         if (s && owner) {
           Manager& m = *owner->manager;
           std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
@@ -409,14 +402,14 @@ void Manager::Re_Emit_chord() {
     // note-on group would end it.
     notes.erase(std::remove_if(notes.begin(), notes.end(),
                                [](const Note& n) {
-                                 Processor* owner = Owner_of(n);
+                                 Processor* owner = Processor::Owner_of(n);
                                  return !owner || Release_pending(n, *owner);
                                }),
                 notes.end());
     Release_everything();
     // Each note starts again through the instance that played it, after its release in the same list.
     for (const Note& n : notes) {
-      Processor* owner = Owner_of(n);
+      Processor* owner = Processor::Owner_of(n);
       Manager& m = *owner->manager;
       std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
       owner->Add_STM_message_note_on(n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,

@@ -28,21 +28,25 @@ void Raise_changed_everywhere() {  // caller holds mtx_lirvane
 
 }  // namespace
 
+Processor* Processor::Owner_of(const Note& note) {
+  for (Processor* p : L_processors)
+    if (p->owner_id == note.owner && p->manager) return p;
+  return nullptr;
+}
+
 bool Processor::Queue_release_to_owner(const Note& note, bool wait) {
-  for (Processor* p : L_processors) {
-    if (p->owner_id != note.owner || !p->manager) continue;
-    Manager& m = *p->manager;
-    std::unique_lock<std::mutex> lock(m.mtx_L_midi, std::defer_lock);
-    if (wait)
-      lock.lock();
-    else if (!lock.try_lock())
-      return false;
-    const auto release = Release_bytes(note.ch_in, note.key_in);
-    Append_message(m.L_midi, release.data(), release.size());
-    Append_message(m.L_midi, {Status(0xB0, note.ch_in), 2, 0});
-    return true;
-  }
-  return false;
+  Processor* owner = Owner_of(note);
+  if (!owner) return false;
+  Manager& m = *owner->manager;
+  std::unique_lock<std::mutex> lock(m.mtx_L_midi, std::defer_lock);
+  if (wait)
+    lock.lock();
+  else if (!lock.try_lock())
+    return false;
+  const auto release = Release_bytes(note.ch_in, note.key_in);
+  Append_message(m.L_midi, release.data(), release.size());
+  Append_message(m.L_midi, {Status(0xB0, note.ch_in), 2, 0});
+  return true;
 }
 
 // The identity (input channel and key) under which a message of channel c and key k finds or enters its
