@@ -36,6 +36,32 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c)
     return acc;
 }
 
+// Stores the next k wave samples into the history, each one newest; 0 when a wave that does not
+// loop runs out. Runs between loop points need no end test.
+static inline int take_samples(const wave *z, int32_t *hist, int64_t *pos, int32_t *hidx, int32_t k)
+{
+    int64_t p = *pos;
+    int32_t h = *hidx;
+    while (k > 0) {
+        if (p >= z->len) {
+            if (z->loop <= 0)
+                return 0;
+            p -= z->loop;
+        }
+        const int32_t run = z->len - p < k ? (int32_t)(z->len - p) : k;
+        for (int32_t m = 0; m < run; m++) {
+            const int32_t j = (h - 1 - m) & (TONE_HIST - 1);
+            hist[j] = hist[j + TONE_HIST] = z->samples[p + m] * 32;
+        }
+        h = (h - run) & (TONE_HIST - 1);
+        p += run;
+        k -= run;
+    }
+    *pos = p;
+    *hidx = h;
+    return 1;
+}
+
 // Runs the events due now; 0 when one of them ends the voice.
 static int due_events(synth_state *s, tone *t)
 {
@@ -59,9 +85,7 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
     }
     int32_t i = t->delay;
     t->delay = 0;
-    const int16_t *smp = t->zone->samples;
-    const int64_t len = t->zone->len;
-    const int32_t loop = t->zone->loop;
+    const wave *zone = t->zone;
     int32_t *b0 = bus->out[0], *b1 = bus->out[1], *b2 = bus->out[2], *b3 = bus->out[3];
     int32_t *hist = t->hist;
     const int32_t rev = t->rev, cho = t->cho, ma = t->ma, mb = t->mb, mc = t->mc;
@@ -79,20 +103,14 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
     int32_t c_rate = rate, c = kernel_step(rate);
     int ended = 0;
     for (; i < n; i++) {
-        while (phase >= FP22_ONE) {
-            if (pos >= len) {
-                if (loop <= 0) {
-                    ended = 1;
-                    break;
-                }
-                pos -= loop;
+        // The whole wave samples the phase has passed (it never goes below 0).
+        if (phase >= FP22_ONE) {
+            if (!take_samples(zone, hist, &pos, &hidx, phase >> 22)) {
+                ended = 1;
+                break;
             }
-            hidx = (hidx - 1) & (TONE_HIST - 1);
-            hist[hidx] = hist[hidx + TONE_HIST] = smp[pos++] * 32;
-            phase -= FP22_ONE;
+            phase &= FP22_ONE - 1;
         }
-        if (ended)
-            break;
         if (due == 0) {
             t->hooks->delay = 0;
             t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
