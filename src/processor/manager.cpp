@@ -172,15 +172,19 @@ void Manager::Data_processor_to_manager() {
     }
     a.changed = 0;
   }
+  Remember_seen();
+
+  Show_controls(hold_changed, meters);
+}
+
+void Manager::Remember_seen() {
   seen.Ln_min = lattice->Ln_min;
   seen.X_ref = lattice->X_ref;
   seen.dis_Ln_min = lattice->dis_Ln_min;
-  seen.key_n_ref = g.key_n_ref;
-  seen.vel_last = g.vel_last;
-  seen.vel_note = g.vel_note;
+  seen.key_n_ref = tuning->key_n_ref;
+  seen.vel_last = tuning->vel_last;
+  seen.vel_note = tuning->vel_note;
   seen.known = true;
-
-  Show_controls(hold_changed, meters);
 }
 
 void Manager::Show_controls(bool hold_changed, bool meters) {
@@ -256,14 +260,8 @@ void Manager::Data_manager_to_processor() {
     }
   }
   // What was not written equals what was last seen, so the GUI side's values are now the common ones.
-  seen.Ln_min = lattice->Ln_min;
-  seen.X_ref = lattice->X_ref;
-  seen.dis_Ln_min = lattice->dis_Ln_min;
-  seen.key_n_ref = g.key_n_ref;
-  seen.vel_last = g.vel_last;
-  seen.vel_note = g.vel_note;
+  Remember_seen();
   seen.hold = g.hold;
-  seen.known = true;
   if (new_table) {  // the old table is freed here, not under the lock
     std::vector<std::vector<int>>().swap(TR_Ln_next);
     std::vector<double>().swap(TR_x_next);

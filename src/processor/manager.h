@@ -71,6 +71,9 @@ class Manager {
     double X_ref = 0.0, dis_Ln_min = 0.0;
     int key_n_ref = 0, vel_last = 0, vel_note = 0, hold = 0;
   } seen;
+  // The GUI side's lattice reference and played settings become the common ones. The hold is left to the
+  // caller: a hold the user changed and that is not pushed yet must still count as changed.
+  void Remember_seen();
   // The audio side's next fraction table, built before the tuning lock is taken and swapped in under it.
   std::vector<std::vector<int>> TR_Ln_next;
   std::vector<double> TR_x_next;
