@@ -67,6 +67,12 @@ bool Playable(const Note& n) {
          n.key_out >= 0 && n.key_out < 128 && n.ch_out >= 0 && n.ch_out < 16;
 }
 
+// Controller 120 on every channel of a manager's list: that instance's output falls silent.
+void Queue_all_sound_off(Manager& m) {
+  std::lock_guard<std::mutex> lock(m.mtx_L_midi);
+  for (int c = 0; c < 16; ++c) Append_message(m.L_midi, {Status(0xB0, c), all_sound_off, 0});
+}
+
 // Releases every note of the shared lattice through its owner, then silences every instance's output.
 // A note whose owner is gone can be ended by nobody: it leaves the lattice at once. Caller holds
 // mtx_lirvane.
@@ -75,11 +81,8 @@ void Release_everything() {
   for (const Note& note : lirvane1->L_notes)
     if (!Release_once(note)) orphans.push_back(note.owner);
   for (int owner : orphans) lirvane1->Remove_owner(owner);
-  for (Processor* p : L_processors) {
-    if (!p->manager) continue;
-    std::lock_guard<std::mutex> lock(p->manager->mtx_L_midi);
-    for (int c = 0; c < 16; ++c) Append_message(p->manager->L_midi, {Status(0xB0, c), all_sound_off, 0});
-  }
+  for (Processor* p : L_processors)
+    if (p->manager) Queue_all_sound_off(*p->manager);
 }
 
 }  // namespace
@@ -427,6 +430,5 @@ void Manager::Reset_notes() {
   if (!lirvane1) return;
   for (const Note& note : lirvane1->L_notes)
     if (note.owner == processor->owner_id) Release_once(note);
-  std::lock_guard<std::mutex> lock_list(mtx_L_midi);
-  for (int c = 0; c < 16; ++c) Append_message(L_midi, {Status(0xB0, c), all_sound_off, 0});
+  Queue_all_sound_off(*this);
 }
