@@ -11,17 +11,6 @@
 
 #include "synth/aplug.h"
 
-#define SYNTH_NOWNCTLS 5  // patch, volume, pan, reverb, chorus; the effects' controls follow
-
-// The effect that control index ctl of the synthesizer belongs to (saturation, reverb, chorus in
-// that order from index 5 on): its table, key prefix ("sat_", "rev_", "cho_") and own index.
-// 0 for the synthesizer's own controls and for indices beyond every effect.
-int synth_fx_route(int32_t ctl, const aplug_ops **fx, const char **prefix, int32_t *fxctl);
-// The record of an effect control as the synthesizer reports it: the prefixed name, no label, and
-// the reverb's "mix" with default 127. Leaves ci untouched but for an empty label when ctl is not
-// an effect control.
-void synth_fx_ctlinfo(int32_t ctl, aplug_ctlinfo *ci);
-
 // Bounded by size (no terminator); returns the full length, so a first call with no text measures.
 // A buffer of aplug_text_max(control count) bytes always suffices.
 size_t settings_dump(const aplug_ops *self, const char *preset, const int32_t *vals, char *text, size_t size);

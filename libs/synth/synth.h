@@ -28,6 +28,10 @@ void synth_unload(void);
 // Routes control ctl >= SYNTH_NOWNCTL to its effect (index into synth_fx_table) and the effect's own
 // control index; -1 for an index beyond every control.
 int synth_fx_ctl(int32_t ctl, int32_t *fxctl);
+// The record of an effect control as the synthesizer reports it: the prefixed name, no label, and
+// the reverb's "mix" with default 127. Leaves ci untouched but for an empty label when ctl is not
+// an effect control.
+void synth_fx_ctlinfo(int32_t ctl, struct aplug_ctlinfo *ci);
 
 // The "patch" selector: the programs 0..126 that have a patch, in order, then program 127
 // ("Percussions"), always present.

@@ -87,6 +87,12 @@ void synth_ctlinfo(int32_t ctl, struct aplug_ctlinfo *ci)
         snprintf(ci->name, sizeof ci->name, "%s", c.name);
         return;
     }
+    synth_fx_ctlinfo(ctl, ci);
+}
+
+void synth_fx_ctlinfo(int32_t ctl, struct aplug_ctlinfo *ci)
+{
+    ci->label[0] = 0;
     int32_t fxctl;
     int fx = synth_fx_ctl(ctl, &fxctl);
     if (fx < 0)

@@ -7,6 +7,7 @@
 #include "log_capture.h"
 #include "rev/aplug_text.h"
 #include "synth/settings.h"
+#include "synth/synth.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ void stub_info(aplug_info *info)
 
 void stub_ctlinfo(int32_t ctl, aplug_ctlinfo *ci)
 {
-    static const aplug_ctlinfo own[SYNTH_NOWNCTLS] = {
+    static const aplug_ctlinfo own[SYNTH_NOWNCTL] = {
         {APLUG_CTL_SELECT, 0, 3, 0, "patch", ""}, {APLUG_CTL_INT, 0, 128, 127, "volume", ""},
         {APLUG_CTL_INT, 0, 128, 64, "pan", ""},   {APLUG_CTL_INT, 0, 128, 64, "reverb", ""},
         {APLUG_CTL_INT, 0, 128, 64, "chorus", ""}};
-    if (ctl >= 0 && ctl < SYNTH_NOWNCTLS)
+    if (ctl >= 0 && ctl < SYNTH_NOWNCTL)
         *ci = own[ctl];
     else
         synth_fx_ctlinfo(ctl, ci);
@@ -36,14 +37,12 @@ void stub_ctlinfo(int32_t ctl, aplug_ctlinfo *ci)
 
 void stub_selinfo(int32_t ctl, int32_t val, char *text)
 {
-    const aplug_ops *fx;
-    const char *prefix;
     int32_t j;
     text[0] = 0;
     if (ctl == 0 && val >= 0 && val < 3)
         std::strcpy(text, patches[val]);
-    else if (synth_fx_route(ctl, &fx, &prefix, &j) && fx->selinfo)
-        fx->selinfo(j, val, text);
+    else if (int fx = synth_fx_ctl(ctl, &j); fx >= 0 && synth_fx_table[fx].ops->selinfo)
+        synth_fx_table[fx].ops->selinfo(j, val, text);
 }
 
 aplug_ops describing(void (*info)(aplug_info *), void (*ctlinfo)(int32_t, aplug_ctlinfo *),
@@ -92,20 +91,18 @@ Restored restore(const std::string &text)
 
 TEST(SettingsText, ControlRoutingAndRecords)
 {
-    const aplug_ops *fx;
-    const char *prefix;
     int32_t j;
-    EXPECT_EQ(synth_fx_route(4, &fx, &prefix, &j), 0);
-    ASSERT_EQ(synth_fx_route(9, &fx, &prefix, &j), 1);
-    EXPECT_EQ(fx, &sat_plugin_ops);
+    EXPECT_EQ(synth_fx_ctl(4, &j), -1);
+    ASSERT_EQ(synth_fx_ctl(9, &j), 0);
+    EXPECT_EQ(synth_fx_table[0].ops, &sat_plugin_ops);
     EXPECT_EQ(j, 4);
-    ASSERT_EQ(synth_fx_route(18, &fx, &prefix, &j), 1);
-    EXPECT_EQ(fx, &rev_plugin_ops);
+    ASSERT_EQ(synth_fx_ctl(18, &j), 1);
+    EXPECT_EQ(synth_fx_table[1].ops, &rev_plugin_ops);
     EXPECT_EQ(j, 8);
-    ASSERT_EQ(synth_fx_route(19, &fx, &prefix, &j), 1);
-    EXPECT_EQ(fx, &chorus_plugin_ops);
-    EXPECT_STREQ(prefix, "cho_");
-    EXPECT_EQ(synth_fx_route(20, &fx, &prefix, &j), 0);
+    ASSERT_EQ(synth_fx_ctl(19, &j), 2);
+    EXPECT_EQ(synth_fx_table[2].ops, &chorus_plugin_ops);
+    EXPECT_STREQ(synth_fx_table[2].prefix, "cho_");
+    EXPECT_EQ(synth_fx_ctl(20, &j), -1);
 
     aplug_ctlinfo ci;
     synth_fx_ctlinfo(11, &ci);
