@@ -2,21 +2,16 @@
 
 #include <vector>
 
+#include "fx_fixture.h"
 #include "rev/fx_tables.h"
 #include "synth/chorus.h"
 #include "utils/xmalloc.h"
 
 namespace {
 
-const int32_t R44100 = 7, R48000 = 8;
-
 struct Chorus {
     chorus_state *c;
-    explicit Chorus(int32_t rate)
-    {
-        c = (chorus_state *)chorus_plugin_ops.init(nullptr, nullptr);
-        EXPECT_EQ(chorus_plugin_ops.start(c, rate, 256), 1);
-    }
+    explicit Chorus(int32_t rate) : c((chorus_state *)fx_start(chorus_plugin_ops, rate)) {}
     ~Chorus()
     {
         chorus_plugin_ops.stop(c);
@@ -31,16 +26,6 @@ struct Chorus {
         chorus_plugin_ops.run(c, in, out, (int32_t)a.size());
     }
 };
-
-std::vector<int32_t> noise(size_t n, uint32_t seed)
-{
-    std::vector<int32_t> v(n);
-    for (auto &x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = (int32_t)seed >> 5;  // about +-0.5 in fp27
-    }
-    return v;
-}
 
 TEST(Chorus, VoicesFollowTheSampleRate)
 {

@@ -4,26 +4,18 @@
 #include <cmath>
 #include <vector>
 
+#include "fx_fixture.h"
 #include "log_capture.h"
 #include "rev/fx_tables.h"
 #include "synth/sat.h"
 
 namespace {
 
-const int32_t R44100 = 7, R48000 = 8;
-const int32_t ONE = 1 << 27;
-
 struct Sat {
     sat_state *s;
     explicit Sat(int32_t rate = R48000)
+        : s((sat_state *)fx_start(sat_plugin_ops, rate, fx_defaults(sat_plugin_ops)))
     {
-        s = (sat_state *)sat_plugin_ops.init(nullptr, nullptr);
-        EXPECT_EQ(sat_plugin_ops.start(s, rate, 256), 1);
-        for (int32_t i = 0; i < SAT_NCTLS; i++) {
-            aplug_ctlinfo ci;
-            sat_plugin_ops.ctlinfo(i, &ci);
-            sat_plugin_ops.onctl(s, i, ci.defval);
-        }
     }
     ~Sat() { sat_plugin_ops.done(s); }
     void transparent(int32_t shape)

@@ -3,26 +3,20 @@
 #include <cmath>
 #include <vector>
 
+#include "fx_fixture.h"
 #include "log_capture.h"
 #include "rev/rev.h"
 #include "utils/xmalloc.h"
 
 namespace {
 
-const int32_t R44100 = 7, R48000 = 8;
-const int32_t ONE = 1 << 27;
-
 struct Rev {
     rev_state *r;
     explicit Rev(int32_t rate = R48000)
     {
-        r = (rev_state *)rev_plugin_ops.init(nullptr, nullptr);
-        EXPECT_EQ(rev_plugin_ops.start(r, rate, 256), 1);
-        for (int32_t i = 0; i < REV_NCTLS; i++) {
-            aplug_ctlinfo ci;
-            rev_plugin_ops.ctlinfo(i, &ci);
-            rev_plugin_ops.onctl(r, i, i == REV_MIX ? 127 : ci.defval);  // as the synthesizer does
-        }
+        std::vector<int32_t> vals = fx_defaults(rev_plugin_ops);
+        vals[REV_MIX] = 127;  // as the synthesizer does
+        r = (rev_state *)fx_start(rev_plugin_ops, rate, vals);
     }
     ~Rev()
     {
@@ -37,16 +31,6 @@ struct Rev {
         rev_plugin_ops.run(r, in, out, (int32_t)a.size());
     }
 };
-
-std::vector<int32_t> noise(size_t n, uint32_t seed)
-{
-    std::vector<int32_t> v(n);
-    for (auto &x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = (int32_t)seed >> 5;
-    }
-    return v;
-}
 
 TEST(Reverb, BypassGivesTheInputBackExactly)
 {
