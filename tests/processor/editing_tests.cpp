@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "../tuning/alert_recorder.h"
+#include "hub_fixture.h"
+#include "notes_fixture.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/alert_box.h"
@@ -19,16 +21,10 @@
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 
-using Bytes = std::vector<unsigned char>;
-using Messages = std::vector<Bytes>;
-
 namespace {
 // One instance with a hub whose temperament controls and tab bars exist, as the pages would build them.
-struct Panel : testing::Test {
-  juce::ScopedJuceInitialiser_GUI runtime;
+struct Panel : Hub_test {
   Alert_recorder alerts;
-  std::unique_ptr<Processor> p;
-  std::unique_ptr<Com> hub;
   juce::TextButton center, edit_toggle, adjust, replace, remove, duplicate, edit_forest, staff, forest;
   std::array<juce::TextButton, 6> shifts;
   juce::ComboBox N_keys;
@@ -38,10 +34,8 @@ struct Panel : testing::Test {
   juce::TabbedButtonBar root_bar{juce::TabbedButtonBar::TabsAtTop}, temperament_bar{juce::TabbedButtonBar::TabsAtTop};
 
   void SetUp() override {
-    ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive";
-    p = std::make_unique<Processor>();
-    hub = std::make_unique<Com>(nullptr, p->tuning, p->lattice, p->manager, p->pitch, p->tunplot, p->netplot,
-                                p->markov, p->musician, p->edsyn, p->midi, p->dynsyn);
+    Hub_test::SetUp();
+    if (HasFatalFailure()) return;
     Com& c = *hub;
     c.center_temperament = &center;
     c.Tuning_Edit_Temperament = &edit_toggle;
@@ -66,10 +60,6 @@ struct Panel : testing::Test {
       for (const char* tab : {"1", "2", "3", "4", "5"}) bar->addTab(tab, juce::Colours::grey, -1);
     c.tab_bar_root = &root_bar;
     c.tab_bar_temperaments = &temperament_bar;
-  }
-  void TearDown() override {
-    hub.reset();
-    p.reset();
   }
   std::vector<juce::Component*> editing_controls() {
     std::vector<juce::Component*> v{&name, &replace, &N_res, &remove, &duplicate};
@@ -203,19 +193,6 @@ TEST_F(Panel, GuardsKnowTheEditionAndTheEnteredCode) {
   EXPECT_EQ(temperament_bar.getCurrentTabIndex(), 0);
   EXPECT_EQ(root_bar.getCurrentTabIndex(), 2);
 }
-
-namespace {
-Messages block(Processor& p, const Messages& in) {
-  juce::AudioBuffer<float> audio(2, 64);
-  audio.clear();
-  juce::MidiBuffer midi;
-  for (const Bytes& m : in) midi.addEvent(m.data(), int(m.size()), 0);
-  p.processBlock(audio, midi);
-  Messages out;
-  for (const auto e : midi) out.emplace_back(e.data, e.data + e.numBytes);
-  return out;
-}
-}  // namespace
 
 // B's note moved by A's chord change is ended by B's output; A starts the new key, and nothing is left
 // sounding when both let go.

@@ -15,6 +15,18 @@
 using Bytes = std::vector<unsigned char>;
 using Messages = std::vector<Bytes>;
 
+// One host block of n samples; the MIDI it gives back.
+inline Messages block(Processor& p, const Messages& in, int n = 64) {
+  juce::AudioBuffer<float> audio(2, n);
+  audio.clear();
+  juce::MidiBuffer midi;
+  for (const Bytes& m : in) midi.addEvent(m.data(), int(m.size()), 0);
+  p.processBlock(audio, midi);
+  Messages out;
+  for (const auto e : midi) out.emplace_back(e.data, e.data + e.numBytes);
+  return out;
+}
+
 struct Notes_test : testing::Test {
   juce::ScopedJuceInitialiser_GUI runtime;
   void SetUp() override { ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive"; }
@@ -24,17 +36,6 @@ struct Notes_test : testing::Test {
     Midi_list out;
     for (Bytes m : in) p.Treatment_midi_message(m, out);
     return Messages(out.begin(), out.end());
-  }
-  // One host block of n samples; the MIDI it gives back.
-  static Messages block(Processor& p, const Messages& in, int n = 64) {
-    juce::AudioBuffer<float> audio(2, n);
-    audio.clear();
-    juce::MidiBuffer midi;
-    for (const Bytes& m : in) midi.addEvent(m.data(), int(m.size()), 0);
-    p.processBlock(audio, midi);
-    Messages out;
-    for (const auto e : midi) out.emplace_back(e.data, e.data + e.numBytes);
-    return out;
   }
   static std::string lines(Processor& p) {
     std::ostringstream out, err;

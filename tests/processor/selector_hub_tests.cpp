@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../utils/temp_dir.h"
+#include "hub_fixture.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/com.h"
@@ -71,19 +72,14 @@ std::vector<std::string> Items(const juce::ComboBox& combo) {
 }
 
 // One instance with a hub whose selector controls exist, as the synthesizer pages would build them.
-struct Selectors : testing::Test {
-  juce::ScopedJuceInitialiser_GUI runtime;
-  std::unique_ptr<Processor> p;
-  std::unique_ptr<Com> hub;
+struct Selectors : Hub_test {
   juce::ComboBox ed_category, ed_name, synthe, bank, category, name;
   juce::Slider ed_PC, MSB, LSB, PC;
   juce::Slider octaves{juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox};
 
   void SetUp() override {
-    ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive";
-    p = std::make_unique<Processor>();
-    hub = std::make_unique<Com>(nullptr, p->tuning, p->lattice, p->manager, p->pitch, p->tunplot, p->netplot,
-                                p->markov, p->musician, p->edsyn, p->midi, p->dynsyn);
+    Hub_test::SetUp();
+    if (HasFatalFailure()) return;
     Com& c = *hub;
     for (juce::Slider* s : {&ed_PC, &PC}) s->setRange(1, 128, 1);
     for (juce::Slider* s : {&MSB, &LSB}) s->setRange(0, 127, 1);
@@ -100,10 +96,6 @@ struct Selectors : testing::Test {
     c.Midi_choix_LSB = &LSB;
     c.Midi_choix_PC = &PC;
     c.Tunplot_o_min = &octaves;
-  }
-  void TearDown() override {
-    hub.reset();
-    p.reset();
   }
   std::vector<juce::Component*> midi_selection() { return {&bank, &category, &name, &MSB, &LSB, &PC}; }
 };
