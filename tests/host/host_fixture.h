@@ -1,8 +1,11 @@
 #pragma once
 // Loading the built bundles in a JUCE host, as a DAW would, and driving blocks through them.
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,32 @@ std::unique_ptr<juce::AudioPluginInstance> load_plugin(const Host_case& c, doubl
 // Runs one block of `n` samples through the plug-in with the given MIDI; returns the MIDI the plug-in gave back.
 juce::MidiBuffer run_block(juce::AudioPluginInstance& p, const juce::MidiBuffer& in, int n,
                            juce::AudioBuffer<float>* audio_out = nullptr);
+
+// What left a plug-in: the notes sounding per output channel and key, the bend last sent per channel.
+// Every note-on must be ended by a note-off of the same channel and key, and no key sounds twice on a channel.
+struct Host_output {
+  std::map<std::pair<int, int>, int> sounding;
+  std::map<int, int> bend;
+  int note_ons = 0;
+  void add(const juce::MidiBuffer& out) {
+    for (const auto meta : out) {
+      const auto m = meta.getMessage();
+      if (m.isPitchWheel()) bend[m.getChannel()] = m.getPitchWheelValue();
+      if (m.isNoteOn()) {
+        const std::pair<int, int> at{m.getChannel(), m.getNoteNumber()};
+        EXPECT_EQ(++sounding[at], 1) << "two notes on one channel and key";
+        ++note_ons;
+      } else if (m.isNoteOff() && --sounding[{m.getChannel(), m.getNoteNumber()}] == 0) {
+        sounding.erase({m.getChannel(), m.getNoteNumber()});
+      }
+    }
+  }
+  std::set<int> channels() const {
+    std::set<int> c;
+    for (const auto& [key, n] : sounding) c.insert(key.first);
+    return c;
+  }
+};
 
 // Folder where the tests write what a developer may want to look at (editor pictures).
 juce::File host_output_folder();

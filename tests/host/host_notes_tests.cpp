@@ -2,9 +2,6 @@
 // lattice, each note leaves on its own channel with its bend, and every note-on is ended by its note-off.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-
 #include "host_fixture.h"
 
 namespace {
@@ -25,31 +22,6 @@ juce::MidiBuffer notes(std::initializer_list<juce::MidiMessage> messages) {
   return m;
 }
 
-// What left a plug-in: the notes sounding per output channel and key, the bend last sent per channel.
-struct Output {
-  std::map<std::pair<int, int>, int> sounding;
-  std::map<int, int> bend;
-  int note_ons = 0;
-  void add(const juce::MidiBuffer& out) {
-    for (const auto meta : out) {
-      const auto m = meta.getMessage();
-      if (m.isPitchWheel()) bend[m.getChannel()] = m.getPitchWheelValue();
-      if (m.isNoteOn()) {
-        const std::pair<int, int> at{m.getChannel(), m.getNoteNumber()};
-        EXPECT_EQ(++sounding[at], 1) << "two notes on one channel and key";
-        ++note_ons;
-      } else if (m.isNoteOff() && --sounding[{m.getChannel(), m.getNoteNumber()}] == 0) {
-        sounding.erase({m.getChannel(), m.getNoteNumber()});
-      }
-    }
-  }
-  std::set<int> channels() const {
-    std::set<int> c;
-    for (const auto& [key, n] : sounding) c.insert(key.first);
-    return c;
-  }
-};
-
 TEST_P(Host_notes, TwoInstancesPlayingTheSameKeysEachEndTheirOwnNotes) {
   const auto& c = GetParam();
   auto a = load_plugin(c);
@@ -57,7 +29,7 @@ TEST_P(Host_notes, TwoInstancesPlayingTheSameKeysEachEndTheirOwnNotes) {
   ASSERT_TRUE(a && b);
   a->prepareToPlay(48000.0, 512);
   b->prepareToPlay(48000.0, 512);
-  Output oa, ob;
+  Host_output oa, ob;
   oa.add(run_block(*a, notes({juce::MidiMessage::noteOn(1, 60, (juce::uint8)100)}), 512));
   ob.add(run_block(*b, notes({juce::MidiMessage::noteOn(1, 60, (juce::uint8)100),
                               juce::MidiMessage::noteOn(1, 67, (juce::uint8)100)}),
@@ -86,7 +58,7 @@ TEST_P(Host_notes, ChordsThroughBothInstancesWithTheToggleEndEveryNote) {
   ASSERT_TRUE(a && b);
   a->prepareToPlay(44100.0, 256);
   b->prepareToPlay(44100.0, 256);
-  Output oa, ob;
+  Host_output oa, ob;
   const int chord_a[] = {48, 55, 64, 71}, chord_b[] = {50, 57, 62, 66, 69};
   for (int round = 0; round < 3; ++round) {
     juce::MidiBuffer ma, mb;

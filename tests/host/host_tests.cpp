@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 #include "host_fixture.h"
 
@@ -25,21 +24,6 @@ juce::MidiBuffer chord_off(int channel, std::initializer_list<int> keys) {
   for (int k : keys) m.addEvent(juce::MidiMessage::noteOff(channel, k), pos++);
   return m;
 }
-
-// Every note-on that left the plug-in must be ended by a note-off of the same channel and key.
-struct Note_ledger {
-  std::map<std::pair<int, int>, int> sounding;
-  int note_ons = 0;
-  void add(const juce::MidiBuffer& out) {
-    for (const auto meta : out) {
-      const auto m = meta.getMessage();
-      if (m.isNoteOn())
-        ++sounding[{m.getChannel(), m.getNoteNumber()}], ++note_ons;
-      else if (m.isNoteOff() && --sounding[{m.getChannel(), m.getNoteNumber()}] == 0)
-        sounding.erase({m.getChannel(), m.getNoteNumber()});
-    }
-  }
-};
 
 TEST_P(Host, ReportsEditionNameBusesAndMidiFlags) {
   const auto& c = GetParam();
@@ -74,7 +58,7 @@ TEST_P(Host, TwoInstancesPlayChordsAndEndEveryNote) {
     ASSERT_TRUE(a && b);
     a->prepareToPlay(48000.0, 512);
     b->prepareToPlay(48000.0, 512);
-    Note_ledger la, lb;
+    Host_output la, lb;
     la.add(run_block(*a, chord_on(1, {60, 64, 67}), 512));
     lb.add(run_block(*b, chord_on(2, {62, 69}), 512));
     la.add(run_block(*a, {}, 512));
