@@ -1,7 +1,8 @@
 // The synthesizer's voices at 48 kHz: cost per voice-sample for 1 to 128 voices, at unity pitch and
 // three octaves up, filter off and resonant, and the load against the block period; then the worst
 // block that also takes 64 note-ons, each stealing a note. Rendering must not allocate. The
-// 128-voice cases also run with the portable resampling kernel, as on processors without gathers.
+// 128-voice cases also run with the portable resampling kernel, as on processors without gathers,
+// and with two layers of one wave at one pitch, which share their resampling.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,8 +23,9 @@ namespace {
 constexpr int32_t kBlock = 256;
 constexpr double kRate = 48000;
 
-// A temporary bank: a looped sine at key 69; programs 0 and 1 (one and two layers, filter off), 2
-// and 3 (the same through a resonant low-pass).
+// A temporary bank: a looped sine at key 69; programs 0 and 1 (one layer, and two a cent apart, so
+// that each voice resamples on its own; filter off), 2 and 3 (the same through a resonant
+// low-pass), 4 and 5 (two layers at one pitch, filter off and resonant).
 struct Bank {
     std::filesystem::path dir;
     Bank()
@@ -39,12 +41,15 @@ struct Bank {
         }
         raw.close();
         std::string lay = "wav sine\n", res = "wav sine\nfilt lowpass\ncut.base 90\nres.base 100\n";
+        std::string cent = "pitch.base 64.01\n";  // a cent above the default
         std::ofstream(data / "midisyn.conf")
             << "wav sine {\nmap key = 0:127 {\ndata \"sine.raw\"\nloop 1200\npitch 69\n}\n}\n"
             << "patch 0 {\nlayer a {\n" << lay << "}\n}\n"
-            << "patch 1 {\nlayer a {\n" << lay << "}\nlayer b {\n" << lay << "}\n}\n"
+            << "patch 1 {\nlayer a {\n" << lay << "}\nlayer b {\n" << lay << cent << "}\n}\n"
             << "patch 2 {\nlayer a {\n" << res << "}\n}\n"
-            << "patch 3 {\nlayer a {\n" << res << "}\nlayer b {\n" << res << "}\n}\n";
+            << "patch 3 {\nlayer a {\n" << res << "}\nlayer b {\n" << res << cent << "}\n}\n"
+            << "patch 4 {\nlayer a {\n" << lay << "}\nlayer b {\n" << lay << "}\n}\n"
+            << "patch 5 {\nlayer a {\n" << res << "}\nlayer b {\n" << res << "}\n}\n";
         appdata_setdirs(dir.c_str(), nullptr);
         synth_plugin_ops.load();
     }
@@ -89,7 +94,7 @@ struct Instance {
     }
 };
 
-// Args: voices, octaves up, resonant filter, portable kernel.
+// Args: voices, octaves up, resonant filter, portable kernel, layers at one pitch.
 void BM_Voices(benchmark::State &state)
 {
     const int voices = (int)state.range(0), up = (int)state.range(1), res = (int)state.range(2);
@@ -99,7 +104,7 @@ void BM_Voices(benchmark::State &state)
     Bank bank;
     Instance in;
     const int layers = voices > 64 ? 2 : 1, notes = voices / layers;
-    const uint8_t program = (uint8_t)((layers - 1) + 2 * res);
+    const uint8_t program = (uint8_t)(state.range(4) ? 4 + res : (layers - 1) + 2 * res);
     for (int c = 0; c < 16; c++)
         in.send({(uint8_t)(0xC0 | c), program});
     for (int n = 0; n < notes; n++)  // keys within a few semitones, spread over the channels
@@ -118,9 +123,10 @@ void BM_Voices(benchmark::State &state)
     tone_kernel = chosen;
 }
 BENCHMARK(BM_Voices)
-    ->ArgNames({"voices", "oct_up", "res", "portable"})
-    ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {0}})
-    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {1}});
+    ->ArgNames({"voices", "oct_up", "res", "portable", "same_pitch"})
+    ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {0}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {1}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {0}, {1}});
 
 // 64 notes of two layers sound; every block 64 more arrive, each stealing the oldest note.
 void BM_NoteOnsWithStealing(benchmark::State &state)

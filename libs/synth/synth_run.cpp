@@ -17,34 +17,54 @@ static void fx_clear(fx_instance *f, int32_t n)
         std::memset(f->out[i], 0, sizeof(int32_t) * n);
 }
 
+// The first voice whose wave another voice of the note also plays, when the chunk is short
+// enough for the shared record.
+static const tone *share_lead(const synth_note *nt, int32_t n)
+{
+    if (n > SYNTH_SHAREMAX)
+        return nullptr;
+    for (int k = 0; k < PATCH_NLAYER; k++)
+        for (int m = k + 1; nt->voice[k] && m < PATCH_NLAYER; m++)
+            if (nt->voice[m] && nt->voice[m]->zone == nt->voice[k]->zone)
+                return nt->voice[k];
+    return nullptr;
+}
+
+int synth_note_render(synth_state *s, synth_note *nt, const tone_bus *main_bus, const tone_bus *fx_bus, int32_t n)
+{
+    const tone *lead = share_lead(nt, n);
+    const wave *lead_zone = lead ? lead->zone : nullptr;  // the lead may end and go first
+    int alive = 0;
+    for (tone *&t : nt->voice) {
+        if (!t)
+            continue;
+        const tone_bus *b = t->bus == LAYER_OUT_MAIN ? main_bus : t->bus == LAYER_OUT_FX ? fx_bus : nullptr;
+        if (!b)
+            xfatal("synth_run: bad bus number");
+        tone_shared *record = t == lead ? s->share : nullptr;
+        const tone_shared *reuse = lead && t != lead && t->zone == lead_zone ? s->share : nullptr;
+        if (tone_render(s, t, b, n, record, reuse)) {
+            alive = 1;
+        } else {
+            tone_del(s, t);
+            t = nullptr;
+        }
+    }
+    return alive;
+}
+
 static void render_voices(synth_state *s, int32_t *left, int32_t *right, int32_t n)
 {
     fx_instance *sat = s->fx[FX_SAT], *rev = s->fx[FX_REV], *cho = s->fx[FX_CHO];
     const tone_bus main_bus = {{left, right, rev->in[0], cho->in[0]}};
     const tone_bus fx_bus = {{sat->in[0], sat->in[0], rev->in[0], cho->in[0]}};
-    for (synth_chan &ch : s->chan) {
+    for (synth_chan &ch : s->chan)
         for (synth_note **link = &ch.notes; *link;) {
-            synth_note *nt = *link;
-            int alive = 0;
-            for (tone *&t : nt->voice) {
-                if (!t)
-                    continue;
-                const tone_bus *b = t->bus == LAYER_OUT_MAIN ? &main_bus : t->bus == LAYER_OUT_FX ? &fx_bus : nullptr;
-                if (!b)
-                    xfatal("synth_run: bad bus number");
-                if (tone_render(s, t, b, n)) {
-                    alive = 1;
-                } else {
-                    tone_del(s, t);
-                    t = nullptr;
-                }
-            }
-            if (alive)
-                link = &nt->next;
+            if (synth_note_render(s, *link, &main_bus, &fx_bus, n))
+                link = &(*link)->next;
             else
                 synth_note_kill(s, link);
         }
-    }
 }
 
 // A mono send bus through a stereo effect: its first output feeds the left, its second the right.

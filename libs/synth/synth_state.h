@@ -17,6 +17,7 @@
 #define SYNTH_NHOOKS (SYNTH_NTONES * TONE_MAXHOOKS)  // every event a voice can hold at full polyphony
 #define SYNTH_MSGMAX 520
 #define SYNTH_NKEYS 128
+#define SYNTH_SHAREMAX 1024  // longest chunk over which the voices of a note share their resampling
 
 // Note states.
 #define NOTE_DOWN 0
@@ -68,6 +69,7 @@ struct synth_state {
     int32_t blksz;   // given to start: the effects' buffers hold this many samples
     struct pool tones, hooks;
     struct fx_instance *fx[3];  // FX_SAT, FX_REV, FX_CHO
+    struct tone_shared share[SYNTH_SHAREMAX];  // one note's resampling at a time (synth_run.cpp)
     void *host_arg;
     const struct aplug_host_ops *host;
 };
@@ -111,3 +113,7 @@ void synth_noteoff(struct synth_state *s, int c, int32_t key);
 struct synth_note **synth_chan_noff_do(struct synth_state *s, struct synth_note **link, int forced);
 // Unlinks the note at *link, deletes its voices and returns its record to the pool.
 void synth_note_kill(struct synth_state *s, struct synth_note **link);
+// Block rendering (synth_run.cpp): renders n samples of every voice of a note into the bus set of
+// its output ("main" or "fx"), deleting the voices that end; 0 when none is left.
+int synth_note_render(struct synth_state *s, struct synth_note *nt, const struct tone_bus *main_bus,
+                      const struct tone_bus *fx_bus, int32_t n);

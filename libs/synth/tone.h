@@ -53,6 +53,7 @@ struct tone {
     struct hook *hooks;
     int32_t delay;          // start delay in samples
     int64_t pos;            // next wave sample
+    int64_t taken;          // wave samples taken into the history since the start
     int32_t bus;            // LAYER_OUT_MAIN or LAYER_OUT_FX
     const struct wave *zone;
     const struct layer *lay;
@@ -90,8 +91,20 @@ struct tone_bus {
 // Starts a voice of note nt for layer index li in slot li (fatal when the "tone" pool is empty).
 struct tone *tone_start(struct synth_state *s, struct synth_note *nt, int li, const struct wave *zone,
                         fp20_t pitch, const struct synth_chan *ch);
-// Renders n samples, adding into the bus set; 0 when the voice has ended.
-int tone_render(struct synth_state *s, struct tone *t, const struct tone_bus *bus, int32_t n);
+// One output sample as the first voice of a note resampled it. Voices of one note start together
+// with an empty history, so another voice of the note that has taken as many samples of the same
+// wave, at the same phase and kernel step, resamples to exactly the same value: layers of one
+// wave differ only from the filter on.
+struct tone_shared {
+    int64_t taken;  // -1 where the first voice did not render
+    int32_t phase, c;
+    int64_t x;
+};
+
+// Renders n samples, adding into the bus set; 0 when the voice has ended. A voice given `record`
+// notes its n resampled values there; one given `reuse` takes those that match its own.
+int tone_render(struct synth_state *s, struct tone *t, const struct tone_bus *bus, int32_t n,
+                struct tone_shared *record, const struct tone_shared *reuse);
 int tone_rel(struct synth_state *s, struct tone *t);  // 0 when the voice ends at once
 void tone_del(struct synth_state *s, struct tone *t);
 void tone_refresh(struct synth_state *s, struct tone *t);

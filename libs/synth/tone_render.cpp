@@ -77,8 +77,12 @@ static int due_events(synth_state *s, tone *t)
     return 1;
 }
 
-int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
+int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
+                const tone_shared *reuse)
 {
+    if (record)
+        for (int32_t j = 0; j < n; j++)
+            record[j].taken = -1;
     if (t->delay >= n) {
         t->delay -= n;
         return 1;
@@ -93,7 +97,7 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
     // of three samples with gain 128 and needs none of its products: g' = g + h,
     // h' = e x 2^27 - g', e' = e + f, f' = x - e'. Its states stay far inside every bound.
     const int off = t->filt == 0;
-    int64_t pos = t->pos;
+    int64_t pos = t->pos, taken = t->taken;
     int32_t phase = t->phase, hidx = t->hidx;
     int32_t fe = t->fe, ff = t->ff;
     int64_t fg = t->fg, fh = t->fh;
@@ -109,6 +113,7 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
                 ended = 1;
                 break;
             }
+            taken += phase >> 22;
             phase &= FP22_ONE - 1;
         }
         if (due == 0) {
@@ -127,8 +132,15 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
             c_rate = rate;
             c = kernel_step(rate);
         }
-        const int64_t acc = convolve(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c);
-        const int64_t x = ((int64_t)c * (acc >> 27)) >> 27;
+        int64_t x;
+        if (reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
+            x = reuse[i].x;
+        } else {
+            const int64_t acc = convolve(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c);
+            x = ((int64_t)c * (acc >> 27)) >> 27;
+        }
+        if (record)
+            record[i] = {taken, phase, c, x};
 
         // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
         const int64_t e = fe, f = ff;
@@ -169,6 +181,7 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n)
             due--;
     }
     t->pos = pos;
+    t->taken = taken;
     t->phase = phase;
     t->hidx = hidx;
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;

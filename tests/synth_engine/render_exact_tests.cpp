@@ -28,7 +28,7 @@ struct RenderExactTest : SynthTest {
     }
 
     // Renders every voice for n frames in calls of `call`, into the main buses (left, right,
-    // reverb, chorus) and the saturation input, and hashes them; ended voices go as in the block
+    // reverb, chorus) and the saturation input, and hashes them; ended notes go as in the block
     // renderer.
     void render_voices(uint64_t &h, int32_t n, int32_t call)
     {
@@ -39,18 +39,7 @@ struct RenderExactTest : SynthTest {
             const tone_bus fx_bus = {{b[4].data(), b[4].data(), b[2].data(), b[3].data()}};
             for (synth_chan &ch : s->chan)
                 for (synth_note **link = &ch.notes; *link;) {
-                    int alive = 0;
-                    for (tone *&t : (*link)->voice) {
-                        if (!t)
-                            continue;
-                        if (tone_render(s, t, t->bus == LAYER_OUT_FX ? &fx_bus : &main_bus, len)) {
-                            alive = 1;
-                        } else {
-                            tone_del(s, t);
-                            t = nullptr;
-                        }
-                    }
-                    if (alive)
+                    if (synth_note_render(s, *link, &main_bus, &fx_bus, len))
                         link = &(*link)->next;
                     else
                         synth_note_kill(s, link);
@@ -164,6 +153,18 @@ TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
           {{0x80, 60, 0, 0x80, 98, 0}, 2000},
           {{0x90, 104, 127, 0xB0, 10, 0}, 6000}},
          8279862081029815084ull},
+        // Four layers of one wave: the same resampling until their own envelopes, delay and
+        // LFO part their read rates.
+        {"layers of one wave, parted by envelopes, delay and LFO",
+         "patch 0 {\nlayer a {\nwav sine\nfilt lowpass\ncut.base 80\nres.base 60\nvol.atime 50\n}\n"
+         "layer b {\nwav sine\npan.base 10\nvol.dtime 45\nvol.dlevel -10\n}\nlayer c {\nwav sine\ndelay 1\n}\n"
+         "layer d {\nwav sine\npitch.lfo 0.5\npitch.lfotime 40\n}\n}\n",
+         8, 256,
+         {{{0x90, 69, 127, 0x90, 100, 110, 0x90, 117, 127}, 3000},
+          {{0xB0, 1, 90}, 5000},
+          {{0xE0, 0x00, 0x60}, 4000},
+          {{0x80, 69, 0, 0x80, 100, 0}, 3000}},
+         6959140518637646027ull},
     };
     const tone_kernel_fn chosen = tone_kernel;
     for (auto &k : kernels()) {
