@@ -84,6 +84,15 @@ void expect_open(conf_ctx *c)
         conf_cb(c, "'{' expected");
 }
 
+// The first token of a block's next statement, empty lines skipped; '}' closes the block.
+int next_statement(conf_ctx *c)
+{
+    int kind;
+    while ((kind = next_tok(c)) == TK_EOL) {
+    }
+    return kind;
+}
+
 // An integer in 0..127, the first token already read.
 int32_t range_bound(conf_ctx *c)
 {
@@ -156,12 +165,8 @@ void join_path(conf_ctx *c, char *out, const char *name)
 
 void zone_statements(conf_ctx *c, wave *z)
 {
-    for (;;) {
-        switch (next_tok(c)) {
-        case TK_EOL:
-            continue;
-        case '}':
-            return;
+    for (int kind; (kind = next_statement(c)) != '}';) {
+        switch (kind) {
         case KW_LOOP:
             z->loop = integer_line(c);
             if (z->loop < 0)
@@ -230,12 +235,8 @@ void wav_definition(conf_ctx *c)
         conf_cb(c, "name expected after 'wav'");
     wavemap *m = wavemap_new(c->tok.text);
     expect_open(c);
-    for (;;) {
-        switch (next_tok(c)) {
-        case TK_EOL:
-            continue;
-        case '}':
-            return;
+    for (int kind; (kind = next_statement(c)) != '}';) {
+        switch (kind) {
         case KW_MAP:
             map_statement(c, m);
             continue;
@@ -250,12 +251,7 @@ void wav_definition(conf_ctx *c)
 void fx_statements(conf_ctx *c, patch *p)
 {
     const aplug_ops *fx = conf_fxops;
-    for (;;) {
-        int kind = next_tok(c);
-        if (kind == TK_EOL)
-            continue;
-        if (kind == '}')
-            return;
+    for (int kind; (kind = next_statement(c)) != '}';) {
         if (kind != TK_ID)
             conf_cb(c, "fx param or '}' expected");
         aplug_ctlinfo ci;
@@ -420,8 +416,7 @@ int wavemap_index(const char *name)
 
 void layer_statements(conf_ctx *c, patch *p, layer *l)
 {
-    for (;;) {
-        int kind = next_tok(c);
+    for (int kind; (kind = next_statement(c)) != '}';) {
         int row = row_of(kind), src = controller_of(kind);
         if (row >= 0) {
             parameter_line(c, l, row);
@@ -434,10 +429,6 @@ void layer_statements(conf_ctx *c, patch *p, layer *l)
         if (column_of(kind) >= 0)
             conf_cb(c, "parameter not implemented");
         switch (kind) {
-        case TK_EOL:
-            continue;
-        case '}':
-            return;
         case KW_WAV: {
             char name[CONF_STRMAX + 1];
             name_line(c, name, sizeof name);
@@ -532,12 +523,8 @@ void patch_definition(conf_ctx *c, int drum)
     }
     if (c->tok.kind != '{')
         conf_cb(c, "'{' expected");
-    for (;;) {
-        switch (next_tok(c)) {
-        case TK_EOL:
-            continue;
-        case '}':
-            return;
+    for (int kind; (kind = next_statement(c)) != '}';) {
+        switch (kind) {
         case KW_CKEY:
             p->ckey = integer_line(c);
             continue;
