@@ -20,13 +20,30 @@ bool read_field(std::istream& is, T& value) {
   is >> value;
   return bool(is);
 }
-}  // namespace
 
-std::ostream& operator<<(std::ostream& os, const std::vector<int>& L) {
+template <class T>
+std::ostream& write_list(std::ostream& os, const std::vector<T>& L) {
   os << list_header << L.size() << std::endl;
-  for (int x : L) os << x << std::endl;
+  for (const T& x : L) os << x << std::endl;
   return os;
 }
+
+// The count, then items until the count is reached or the stream fails.
+template <class T>
+std::istream& read_list(std::istream& is, std::vector<T>& L) {
+  int n;
+  bool ok = read_count(is, n);
+  L.clear();
+  for (int i = 0; ok && i < n; i++) {
+    T x;
+    if (!(is >> x)) break;
+    L.push_back(x);
+  }
+  return is;
+}
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const std::vector<int>& L) { return write_list(os, L); }
 
 std::ostream& operator<<(std::ostream& os, const std::vector<std::string>& L) {
   os << list_header << L.size() << std::endl;
@@ -38,11 +55,7 @@ std::ostream& operator<<(std::ostream& os, const std::vector<std::string>& L) {
   return os;
 }
 
-std::ostream& operator<<(std::ostream& os, const std::vector<std::vector<int>>& L) {
-  os << list_header << L.size() << std::endl;
-  for (const std::vector<int>& inner : L) os << inner << std::endl;
-  return os;
-}
+std::ostream& operator<<(std::ostream& os, const std::vector<std::vector<int>>& L) { return write_list(os, L); }
 
 std::ostream& operator<<(std::ostream& os, const Note& n) {
   os << " ch_in=" << n.ch_in << std::endl;
@@ -69,42 +82,9 @@ std::ostream& operator<<(std::ostream& os, const std::vector<Note>& L) {
   return os;
 }
 
-std::istream& operator>>(std::istream& is, std::vector<int>& L) {
-  int n;
-  bool ok = read_count(is, n);
-  L.clear();
-  for (int i = 0; ok && i < n; i++) {
-    int x;
-    if (!(is >> x)) break;
-    L.push_back(x);
-  }
-  return is;
-}
-
-std::istream& operator>>(std::istream& is, std::vector<std::string>& L) {
-  int n;
-  bool ok = read_count(is, n);
-  L.clear();
-  for (int i = 0; ok && i < n; i++) {
-    std::string s;
-    if (!(is >> s)) break;
-    L.push_back(s);
-  }
-  return is;
-}
-
-std::istream& operator>>(std::istream& is, std::vector<std::vector<int>>& L) {
-  int n;
-  bool ok = read_count(is, n);
-  L.clear();
-  for (int i = 0; ok && i < n; i++) {
-    std::vector<int> inner;
-    is >> inner;
-    if (!is) break;
-    L.push_back(inner);
-  }
-  return is;
-}
+std::istream& operator>>(std::istream& is, std::vector<int>& L) { return read_list(is, L); }
+std::istream& operator>>(std::istream& is, std::vector<std::string>& L) { return read_list(is, L); }
+std::istream& operator>>(std::istream& is, std::vector<std::vector<int>>& L) { return read_list(is, L); }
 
 std::istream& operator>>(std::istream& is, std::vector<Note>& L) {
   int n;
