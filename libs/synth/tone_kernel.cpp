@@ -8,8 +8,8 @@ int64_t tone_kernel_plain(const int32_t *hist, int32_t d0, int32_t c, int32_t la
 {
     int64_t acc = 0;
     for (int64_t d = d0; d <= last; d += c, hist++) {
-        const int64_t *e = resamppair64[d >> 21];
-        acc += (e[0] + (((d & FRAC_MASK) * e[1]) >> 21)) * *hist;
+        const int64_t i = d >> 21;
+        acc += (resampval64[i] + (((d & FRAC_MASK) * resampstep64[i]) >> 21)) * *hist;
     }
     return acc;
 }

@@ -7,7 +7,7 @@ int32_t pitchtab[PITCHTAB_LEN];
 int32_t timetab[TIMETAB_LEN];
 int32_t resamptab[RESAMPTAB_LEN];
 int32_t resamppair[RESAMPTAB_LEN - 1][2];
-int64_t resamppair64[RESAMPTAB_LEN - 1][2];
+int64_t resampval64[RESAMPTAB_LEN - 1], resampstep64[RESAMPTAB_LEN - 1];
 int32_t lfo_sine[LFOTAB_LEN];
 int32_t lfo_gauss[LFOTAB_LEN];
 filt_coef filttab[FILTTAB_N][FILTTAB_N];
@@ -55,8 +55,8 @@ static void fill_tables(void)
     for (int i = 0; i < RESAMPTAB_LEN - 1; i++) {
         resamppair[i][0] = resamptab[i];
         resamppair[i][1] = resamptab[i + 1] - resamptab[i];
-        resamppair64[i][0] = resamppair[i][0];
-        resamppair64[i][1] = resamppair[i][1];
+        resampval64[i] = resamppair[i][0];
+        resampstep64[i] = resamppair[i][1];
     }
     for (int i = 0; i < LFOTAB_LEN; i++) {
         int dist = i < LFOTAB_LEN - i ? i : LFOTAB_LEN - i;

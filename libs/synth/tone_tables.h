@@ -21,11 +21,11 @@ extern int32_t voltab[VOLTAB_LEN];
 extern int32_t pitchtab[PITCHTAB_LEN];
 extern int32_t timetab[TIMETAB_LEN];
 extern int32_t resamptab[RESAMPTAB_LEN];
-// Entry i of resamptab with the step to entry i + 1, side by side for the per-tap interpolation:
-// in 32 bits (one 64-bit gather brings both) and widened to 64 (the portable loop multiplies
-// them straight from memory).
+// Entry i of resamptab with the step to entry i + 1, side by side for the per-tap interpolation
+// (one 64-bit gather brings both); and the same widened to 64 bits in two arrays, which the
+// portable loop multiplies straight from memory.
 extern int32_t resamppair[RESAMPTAB_LEN - 1][2];
-extern int64_t resamppair64[RESAMPTAB_LEN - 1][2];
+extern int64_t resampval64[RESAMPTAB_LEN - 1], resampstep64[RESAMPTAB_LEN - 1];
 extern int32_t lfo_sine[LFOTAB_LEN];
 extern int32_t lfo_gauss[LFOTAB_LEN];
 extern filt_coef filttab[FILTTAB_N][FILTTAB_N];
