@@ -91,10 +91,10 @@ struct tone_bus {
 // Starts a voice of note nt for layer index li in slot li (fatal when the "tone" pool is empty).
 struct tone *tone_start(struct synth_state *s, struct synth_note *nt, int li, const struct wave *zone,
                         fp20_t pitch, const struct synth_chan *ch);
-// One output sample as the first voice of a note resampled it. Voices of one note start together
-// with an empty history, so another voice of the note that has taken as many samples of the same
-// wave, at the same phase and kernel step, resamples to exactly the same value: layers of one
-// wave differ only from the filter on.
+// One output sample as the first voice of a note resampled it. A history holds the last samples
+// its voice took of its wave since an empty start, so another voice that has taken as many
+// samples of the same wave, at the same phase and kernel step, resamples to exactly the same
+// value: layers of one wave at one pitch differ only from the filter on.
 struct tone_shared {
     int64_t taken;  // -1 where the first voice did not render
     int32_t phase, c;
