@@ -6,15 +6,16 @@
 #include <memory>
 
 #include "gui/com.h"
+#include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 
-struct Hub_test : testing::Test {
-  juce::ScopedJuceInitialiser_GUI runtime;
+struct Hub_test : Instance_test {
   std::unique_ptr<Processor> p;
   std::unique_ptr<Com> hub;
 
   void SetUp() override {
-    ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive";
+    Instance_test::SetUp();
+    if (HasFatalFailure()) return;
     p = std::make_unique<Processor>();
     hub = std::make_unique<Com>(nullptr, p->tuning, p->lattice, p->manager, p->pitch, p->tunplot, p->netplot,
                                 p->markov, p->musician, p->edsyn, p->midi, p->dynsyn);

@@ -5,16 +5,14 @@
 
 #include <memory>
 
+#include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "synth/midisyn.h"
 
 namespace {
 
-struct Lifecycle : testing::Test {
-  juce::ScopedJuceInitialiser_GUI runtime;
-  void SetUp() override { ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive"; }
-};
+using Lifecycle = Instance_test;
 
 std::uint8_t take_refresh(Processor& p) { return p.tuning->refresh_plugins.exchange(0); }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "display/netplot.h"
+#include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
@@ -16,15 +17,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-struct Managers : testing::Test {
-  juce::ScopedJuceInitialiser_GUI runtime;
+struct Managers : Instance_test {
   std::vector<std::unique_ptr<Processor>> instances;
   // Sounding notes of each instance's output, by (instance, channel, key): every note-on must be ended by
   // exactly one note-off on the same channel.
   std::map<std::tuple<Processor*, int, int>, int> sounding;
   std::map<Processor*, std::vector<Bytes>> outputs;  // everything each instance sent since the last clear
 
-  void SetUp() override { ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive"; }
   void TearDown() override {
     while (!instances.empty()) instances.pop_back();
   }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 
@@ -27,10 +28,7 @@ inline Messages block(Processor& p, const Messages& in, int n = 64) {
   return out;
 }
 
-struct Notes_test : testing::Test {
-  juce::ScopedJuceInitialiser_GUI runtime;
-  void SetUp() override { ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive"; }
-
+struct Notes_test : Instance_test {
   // Every message through the note treatment; all results in order.
   static Messages treat(Processor& p, const Messages& in) {
     Midi_list out;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "../pitch/pitch_signals.h"
+#include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
@@ -33,8 +34,7 @@ struct Out_note {
   double pitch;
 };
 
-struct Detection : testing::Test {
-  juce::ScopedJuceInitialiser_GUI runtime;
+struct Detection : Instance_test {
   std::unique_ptr<Processor> proc;
   std::vector<Bytes> out;           // everything the blocks sent since the last Clear
   std::vector<Out_note> started;    // note-ons since the last Clear, with the bend that preceded each
@@ -43,7 +43,8 @@ struct Detection : testing::Test {
   int blocks = 0;
 
   void SetUp() override {
-    ASSERT_TRUE(L_processors.empty()) << "a previous test left an instance alive";
+    Instance_test::SetUp();
+    if (HasFatalFailure()) return;
     proc = std::make_unique<Processor>();
     proc->tuning->opt_syn = 0;  // MIDI only: the detection path, not the synthesizer
     proc->setRateAndBufferSizeDetails(fs44, n512);  // as a host does before playing
