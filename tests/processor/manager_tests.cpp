@@ -358,8 +358,11 @@ TEST_F(Managers, ReEmitChordRestartsEveryNoteThroughItsOwnerWithoutBends) {
   EXPECT_EQ(Count(a, 0x90), 2);
   EXPECT_EQ(Count(b, 0x80), 1);
   EXPECT_EQ(Count(b, 0x90), 1);
-  for (const Bytes& m : outputs[&a])
-    if ((m[0] & 0xF0) == 0xE0) EXPECT_EQ((Bytes{m[1], m[2]}), (Bytes{0, 64})) << "A sends no bend now";
+  for (const Bytes& m : outputs[&a]) {
+    if ((m[0] & 0xF0) == 0xE0) {
+      EXPECT_EQ((Bytes{m[1], m[2]}), (Bytes{0, 64})) << "A sends no bend now";
+    }
+  }
 }
 
 TEST_F(Managers, ResetPitchOnlyWithoutNotesAndAutomaticallyOnThe21stEmptyTick) {
