@@ -82,6 +82,19 @@ Processor::Processor()
   // instruments before any editor opens.
   Tuning_mark_dependents = Mark_dependents;
   selector_hub = &selector_hub_plugin;
+  // The two tunings build their fraction tables (milliseconds) before the instance takes the lattice lock,
+  // which the other instances' audio threads wait on for every note. Their index is the place the instance
+  // is about to take in the registry (instances are created one at a time).
+  int index;
+  {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    index = int(L_processors.size());
+  }
+  if (verbose) std::cout << "Now we create Temperament object for the Processor " << index + 1 << std::endl;
+  tuning1 = new Tuning(index, 1);
+  tuning1->p_processor = this;
+  pitch1 = new Pitch(1);
+  tuning = new Tuning(index, 0);
   {
     std::lock_guard<std::mutex> lock(mtx_lirvane);
     L_processors.push_back(this);
@@ -94,14 +107,8 @@ Processor::Processor()
       std::cout << "There exists already " << n
                 << " Processor Plugins, so we don't need to  create the common  Lirvane object." << std::endl;
     }
-    if (verbose) std::cout << "Now we create Temperament object for the Processor " << n << std::endl;
-    const int index = n - 1;
-    tuning1 = new Tuning(index, 1);
     tuning1->p_lirvane = lirvane1;
-    tuning1->p_processor = this;
     L_tunings1.push_back(tuning1);
-    pitch1 = new Pitch(1);
-    tuning = new Tuning(index, 0);
   }
   manager = new Manager();
   lattice = new Lirvane(0);

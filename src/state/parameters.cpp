@@ -13,10 +13,9 @@ Parameters::Parameters(Tuning* tuning_, Lirvane* lattice_, Manager* manager_, Pi
                        Netplot* netplot_, Markov* markov_, Musician* musician_, EdSyn* edsyn_, Midi* midi_,
                        DynSyn* dynsyn_)
     : tuning(tuning_), lattice(lattice_), manager(manager_), pitch(pitch_), tunplot(tunplot_), netplot(netplot_),
-      markov(markov_), musician(musician_), edsyn(edsyn_), midi(midi_), dynsyn(dynsyn_),
-      alive(std::make_shared<std::atomic<Parameters*>>(this)) {}
+      markov(markov_), musician(musician_), edsyn(edsyn_), midi(midi_), dynsyn(dynsyn_) {}
 
-Parameters::~Parameters() { alive->store(nullptr); }
+Parameters::~Parameters() { poster.cancelPendingUpdate(); }
 
 void Parameters::Save_parameters(juce::MemoryBlock& destData) {
   juce::XmlElement params("Params");
@@ -44,10 +43,15 @@ void Parameters::Load_parameters(Processor*, const void* data, int sizeInBytes) 
 
 void Parameters::Transmit_Automation_Parameters(Processor*, int index) {
   std::unique_lock<std::mutex> lock(mtx, std::try_to_lock);
-  if (!lock.owns_lock()) return;  // busy: the change is dropped rather than blocking the caller
-  juce::MessageManager::callAsync([still = alive, index] {
-    if (Parameters* p = still->load()) p->Handle_automation(index);
-  });
+  if (!lock.owns_lock() || index < 0 || index >= 5) return;  // busy: dropped rather than blocking the caller
+  pending.fetch_or(1u << index);
+  poster.triggerAsyncUpdate();
+}
+
+void Parameters::Poster::handleAsyncUpdate() {
+  const unsigned changed = owner.pending.exchange(0);
+  for (int index = 0; index < 5; ++index)
+    if (changed & (1u << index)) owner.Handle_automation(index);
 }
 
 // Runs on the message thread: reads the parameter's current value and applies it to the GUI-side model.
@@ -65,8 +69,7 @@ void Parameters::Handle_automation(int index) {
     case 1:
       if (value == tuning->i_dim) return;
       tuning->i_dim = value;
-      tuning->Create_rational_table();
-      manager->changed = 1;
+      tuning->af_i_dim();
       break;
     case 2:
       if (value == tuning->N_keys) return;

@@ -76,10 +76,20 @@ class Parameters {
   // Never blocks, so any thread may call it: posts the parameter's handler to the message thread, or
   // drops the change when the state holder is busy.
   void Transmit_Automation_Parameters(Processor* processor, int index);
+  // Runs at once the handlers that Transmit_Automation_Parameters posted (message thread).
+  void Apply_posted_automation() { poster.handleUpdateNowIfNeeded(); }
 
  private:
   void Handle_automation(int index);
-  // The handlers still queued on the message thread look here first: they must not reach a deleted
-  // state holder.
-  std::shared_ptr<std::atomic<Parameters*>> alive;
+
+  // Automation may arrive on the audio thread, which must not allocate: a change is a bit of `pending`
+  // and one preallocated asynchronous update, which runs the handlers on the message thread (and is
+  // cancelled with the state holder).
+  struct Poster : juce::AsyncUpdater {
+    explicit Poster(Parameters& p) : owner(p) {}
+    void handleAsyncUpdate() override;
+    Parameters& owner;
+  };
+  std::atomic<unsigned> pending{0};
+  Poster poster{*this};
 };

@@ -9,8 +9,9 @@
 
 #include "tuning/tuning.h"
 
-TR_record TR[TR_max];
-int TR_size = 0;
+// Each thread builds in its own store: hosts create instances (and so build tables) on any thread.
+thread_local TR_record TR[TR_max];
+thread_local int TR_size = 0;
 
 int cmp(const void* p1, const void* p2) {
   const TR_record* r1 = static_cast<const TR_record*>(p1);

@@ -86,8 +86,10 @@ enum Tab_bar { Tab_bar_root = 0, Tab_bar_temperaments = 1 };
 inline void Panel_call(Tuning& t, void (*tuning_panel_ops::*entry)(Tuning&));
 
 constexpr int TR_max = 5280;  // records of the largest table (264 bands of 20)
-extern TR_record TR[TR_max];  // working store of the last build (builds run on the message thread only)
-extern int TR_size;
+// Working store of the last build on the calling thread (each thread has its own, so that instances
+// created on different threads never build into one another's records).
+extern thread_local TR_record TR[TR_max];
+extern thread_local int TR_size;
 
 class Tuning {
  public:

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
+#include "state/parameters.h"
 #include "synth/midisyn.h"
 
 namespace {
@@ -139,6 +141,49 @@ TEST_F(Lifecycle, HostParametersInIndexOrderWithTheirDefaults) {
     EXPECT_EQ(ranged->getText(ranged->getDefaultValue(), 100), defaults[i]) << names[i];
     EXPECT_TRUE(ranged->isAutomatable());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Host automation reaches the GUI-side model on the message thread, whatever thread the host sets it from.
+TEST_F(Lifecycle, AutomationWritesTheGuiSideModel) {
+  Processor p;
+  auto& params = p.getParameters();
+  p.manager->changed = 0;
+  std::thread audio([&] {
+    params[0]->setValueNotifyingHost(0.0f);   // Tuning_leader off
+    params[2]->setValueNotifyingHost(0.25f);  // Tuning_N_keys "6 keys/oct."
+    params[1]->setValueNotifyingHost(0.4f);   // Tuning_i_dim "2357"
+  });
+  audio.join();
+  EXPECT_EQ(p.tuning->N_keys, 0) << "nothing is applied on the caller's thread";
+  p.parameters->Apply_posted_automation();
+  EXPECT_EQ(p.tuning->leader, 0);
+  EXPECT_EQ(p.tuning->N_keys, 1);
+  EXPECT_EQ(p.tuning->i_dim, 2);
+  EXPECT_EQ(p.tuning->N_per_semitone, 15) << "the fraction table follows the dimension";
+  EXPECT_EQ(p.manager->changed, 1);
+  EXPECT_EQ(p.tuning1->N_keys, 0) << "the audio side changes only through the manager's exchange";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, TrackPropertiesNameTheInstanceAndAMissingColourIsTransparentBlack) {
+  Processor a, b;
+  take_refresh(a), take_refresh(b);
+  juce::AudioProcessor::TrackProperties props;
+  props.name = "Bass";
+  b.updateTrackProperties(props);
+  EXPECT_EQ(b.tuning->track_name, "Bass");
+  EXPECT_EQ(b.tuning->col, 0);
+  EXPECT_EQ(take_refresh(a), 1) << "every open panel rebuilds its list of instance names";
+  props.colour = juce::Colour(0xff336699);
+  a.updateTrackProperties(props);
+  EXPECT_EQ(a.tuning->col, int(0xff336699u));
 }
 
 }  // namespace

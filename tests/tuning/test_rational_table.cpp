@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "tuning/tuning.h"
 
@@ -94,6 +96,16 @@ TEST(RationalTable, DefaultTableAndRebuild) {
   auto first = t.TR_Ln;
   t.Create_rational_table();
   EXPECT_EQ(t.TR_Ln, first);
+}
+
+// Hosts create instances on any thread, and every Tuning builds a table when it is made.
+TEST(RationalTable, BuildsOnSeveralThreadsAtOnceGiveTheSameTable) {
+  Tuning reference(0, 0);
+  std::vector<std::unique_ptr<Tuning>> made(8);
+  std::vector<std::thread> threads;
+  for (auto& t : made) threads.emplace_back([&t] { t = std::make_unique<Tuning>(0, 0); });
+  for (auto& th : threads) th.join();
+  for (auto& t : made) EXPECT_EQ(t->TR_Ln, reference.TR_Ln);
 }
 
 TEST(RationalTable, DimensionOutOfRangeIsClampedWithAMessage) {
