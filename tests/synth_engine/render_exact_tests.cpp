@@ -122,13 +122,13 @@ TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
           {{0xB0, 1, 100, 0xE0, 0x00, 0x10}, 9000}},
          1479407764555368789ull},
         // A resonant low-pass whose cutoff and resonance ramp with an envelope and LFOs, two layers
-        // panned apart, in calls of an odd length.
+        // panned apart and 37 cents apart, in calls of an odd length.
         {"resonant low-pass with moving coefficients, two layers",
          "patch 0 {\nlayer a {\nwav sine\npan.base 20\n" + resonant + "}\nlayer b {\nwav sine\npan.base 110\n" +
-             resonant + "pitch.base 0.37\n}\n}\n",
+             resonant + "pitch.base 64.37\n}\n}\n",
          8, 97,
          {{{0x90, 57, 127, 0x90, 76, 110, 0x90, 100, 127, 0x90, 117, 64}, 12000}},
-         18072213997937587430ull},
+         17118119525040073699ull},
         // 8 kHz: the highest keys read beyond 32 wave samples per output sample and the kernel
         // wraps around the history.
         {"8 kHz, kernel wider than the history, high-pass",
