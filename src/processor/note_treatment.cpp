@@ -92,7 +92,8 @@ void Processor::Treatment_midi_message(Midi_message& m, Midi_list& results) {
     std::lock_guard<std::mutex> lock(mtx_lirvane);
     const int i = lirvane1->Find_note(ch, key, owner_id);
     if (i >= 0 && lirvane1->L_notes[std::size_t(i)].vel >= 0) {
-      m[0] = static_cast<unsigned char>(0x80 + ch);
+      // The note-off of the arrival channel: its road reads the received identity from that channel's mode.
+      m[0] = static_cast<unsigned char>(0x80 + c);
       toggled = true;
     }
   }
@@ -383,7 +384,7 @@ void Processor::Controller_road(int c, int n, int v, Midi_list& results) {
     }
     case 41: {
       std::lock_guard<std::mutex> lock(mtx_tuning1);
-      t.L_lead_ch[std::size_t(c)] = v;
+      t.L_lead_ch[std::size_t(c)] = v != 0 ? 1 : 0;  // the lattice counts a note as leading or not
       break;
     }
     case 46: {

@@ -106,8 +106,9 @@ void Tuning::Change_chord() {
   const Move& m = moves[Chosen_move(moves, opt_candidate)];
   const Note& old = *m.note;
   const unsigned char ch = static_cast<unsigned char>(old.ch_in & 0x0F);
-  // A note of another instance is ended by that instance's output; only its own notes end here, before
-  // the new key starts, so that the toggle of a re-struck key can never turn the new note into an end.
+  // The note is ended by the output of the instance that owns it, this one included, through the release
+  // that ends a sounding note even while the hold is on; the owner's list is drained before this tuning's,
+  // so the release comes before the new key. A note with no owner (a plug-in-free build) ends here.
   const bool ended_by_owner =
       tuning_panel && tuning_panel->Release_to_owner && tuning_panel->Release_to_owner(*this, old);
   std::lock_guard<std::mutex> lock(mtx_L_midi);

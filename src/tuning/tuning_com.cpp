@@ -109,7 +109,7 @@ std::string Edition_name(const Tuning& t) {
 std::string Password(const Tuning& t) { return t.p_manager ? t.p_manager->password : std::string(); }
 
 bool Release_to_owner(Tuning& t, const Note& note) {
-  if (!t.p_processor || note.owner == 0 || note.owner == t.p_processor->owner_id) return false;
+  if (!t.p_processor || note.owner == 0) return false;
   std::lock_guard<std::mutex> lock(mtx_lirvane);
   // An owner that has gone took its notes out of the lattice with it: nothing is left to end.
   Processor::Queue_release_to_owner(note);

@@ -237,19 +237,21 @@ TEST_F(Panel, ChordChangeEndsAnotherInstancesNoteThroughIt) {
 }
 
 // The tuning's own note is ended on its own list, before the new key starts.
-TEST_F(Panel, ChordChangeEndsItsOwnNoteItself) {
+// Its own note too is ended through the release, which the hold does not keep sounding.
+TEST_F(Panel, ChordChangeEndsItsOwnNoteEvenUnderHold) {
   p->prepareToPlay(48000.0, 64);
   block(*p, {{0x91, 64, 90}});
   {
     std::lock_guard<std::mutex> lock(mtx_lirvane);
     p->lattice->L_notes = lirvane1->L_notes;
   }
+  p->tuning1->hold = 1;
   Tuning& t = *p->tuning;
   t.ch_in = 1;
   t.shift_key_min = t.shift_key_max = -2;
   t.Change_chord();
-  EXPECT_EQ(t.L_midi, (Messages{{0x81, 64, 127}, {0xB1, 2, 0}, {0x91, 62, 90}}));
-  EXPECT_TRUE(p->manager->L_midi.empty());
+  EXPECT_EQ(p->manager->L_midi, (Messages{{0x91, 64, 48, release_mark}, {0xB1, 2, 0}}));
+  EXPECT_EQ(t.L_midi, (Messages{{0x91, 62, 90}}));
   block(*p, {});
   std::lock_guard<std::mutex> lock(mtx_lirvane);
   ASSERT_EQ(lirvane1->L_notes.size(), 1u);

@@ -159,6 +159,28 @@ TEST_F(Treatment, ReceivedNoteEntersTheAnnouncedPositionOnce) {
   EXPECT_EQ(p.tuning1->L_bend_ch[2], -10.0);
 }
 
+// The same received group twice (a chord played twice before a block): the toggle ends the note by its
+// received identity, and the channel reads its next ordinary note as its own again.
+TEST_F(Treatment, ReceivedNoteStruckAgainIsEndedAndTheChannelFreed) {
+  Processor p;
+  treat(p, received_fifth);
+  const Messages again = treat(p, received_fifth);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(Bytes(again.end()[-1].begin(), again.end()[-1].end()), (Bytes{0x80, 67, 127})) << "the note ends";
+  EXPECT_TRUE(lirvane1->L_notes.empty());
+  EXPECT_EQ(p.tuning1->L_mode_ch[2], 0);
+  EXPECT_EQ(treat(p, {{0x92, 60, 100}}).back(), (Bytes{0x90, 60, 100}));
+}
+
+TEST_F(Treatment, AnyNonZeroLeadFlagIsALeadingNote) {
+  Processor p;
+  Messages fifth = received_fifth;
+  fifth[11] = {0xB2, 41, 5};
+  treat(p, fifth);
+  ASSERT_EQ(lirvane1->L_notes.size(), 1u);
+  EXPECT_EQ(lirvane1->L_notes[0].lead, 1);
+}
+
 TEST_F(Treatment, DetectorNoteTakesTheCandidateNearestTheDetectedPitch) {
   Processor p;
   // The detector announces its note (mode 2) and sends the rest of its pitch as a bend: 64.3 semitones.
