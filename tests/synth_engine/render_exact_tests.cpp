@@ -52,6 +52,50 @@ struct RenderExactTest : SynthTest {
     }
 };
 
+// Sharing is only a shortcut: a note's voices render the same samples each on its own, also when
+// a later voice stands at the first one's phase and kernel step with a shorter history.
+TEST_F(RenderExactTest, SharedResamplingChangesNoSample)
+{
+    open(sine_bank("patch 0 {\nlayer a {\nwav sine\n}\nlayer b {\nwav sine\ndelay 1\nfilt lowpass\n"
+                   "cut.base 90\nres.base 50\n}\n}\n"));
+    synth_state *alone = (synth_state *)synth_plugin_ops.init(&host, this);
+    ASSERT_NE(alone, nullptr);
+    ASSERT_EQ(synth_plugin_ops.start(alone, 8, blksz), 1);
+    aplug_info info;
+    synth_plugin_ops.info(&info);
+    for (int i = 0; i < info.nctl; i++) {  // the controls open() gave the first instance
+        aplug_ctlinfo ci;
+        synth_plugin_ops.ctlinfo(i, &ci);
+        synth_plugin_ops.onctl(alone, i, ci.defval);
+    }
+    const uint8_t on[] = {0x90, 100, 127};
+    for (synth_state *x : {s, alone})
+        synth_plugin_ops.midi(x, on, sizeof on);
+    auto compare = [&](int32_t n) {
+        std::vector<std::vector<int32_t>> shared(2, std::vector<int32_t>(n)), own(2, std::vector<int32_t>(n));
+        const tone_bus a = {{shared[0].data(), shared[1].data(), shared[0].data(), shared[1].data()}};
+        const tone_bus b = {{own[0].data(), own[1].data(), own[0].data(), own[1].data()}};
+        ASSERT_TRUE(synth_note_render(s, s->chan[0].notes, &a, &a, n));
+        for (tone *t : alone->chan[0].notes->voice) {
+            if (t) {
+                ASSERT_TRUE(tone_render(alone, t, &b, n, nullptr, nullptr));
+            }
+        }
+        EXPECT_EQ(shared, own);
+    };
+    compare(1500);  // the second voice starts after 1000 samples
+    for (synth_state *x : {s, alone}) {
+        tone *lead = x->chan[0].notes->voice[0], *late = x->chan[0].notes->voice[1];
+        ASSERT_LT(late->taken, lead->taken);
+        late->phase = lead->phase;
+        late->rate = lead->rate;
+        late->rate_inc = lead->rate_inc;
+    }
+    compare(256);
+    synth_plugin_ops.stop(alone);
+    synth_plugin_ops.done(alone);
+}
+
 // The kernels the voices may use on this processor.
 std::vector<std::pair<const char *, tone_kernel_fn>> kernels()
 {
