@@ -85,11 +85,31 @@ TEST_P(Host, StateRoundTripsBetweenInstances) {
   auto a = load_plugin(c);
   auto b = load_plugin(c);
   ASSERT_TRUE(a && b);
-  juce::MemoryBlock sa, sb;
-  a->getStateInformation(sa);
+  juce::MemoryBlock defaults, sa, sb;
+  a->getStateInformation(defaults);
+  // The user changes a setting on A (automation reaches the model on the plug-in's message thread).
+  juce::AudioProcessorParameter* n_keys = nullptr;
+  for (auto* param : a->getParameters())
+    if (param->getName(100) == "Tuning_N_keys") n_keys = param;
+  ASSERT_NE(n_keys, nullptr);
+  a->prepareToPlay(48000.0, 512);
+  for (int attempt = 0; attempt < 20 && (sa.isEmpty() || sa == defaults); ++attempt) {
+    n_keys->setValueNotifyingHost(0.5f);  // "4 keys/oct."
+    run_block(*a, {}, 512);               // LV2 hands parameter changes over with a block
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    a->getStateInformation(sa);
+  }
+  ASSERT_NE(sa, defaults) << "the changed setting is not in A's state";
   b->setStateInformation(sa.getData(), (int)sa.getSize());
   b->getStateInformation(sb);
-  EXPECT_EQ(sa, sb);
+  EXPECT_EQ(sa, sb) << "B took A's state";
+
+  // A damaged state changes nothing and harms nothing.
+  const char junk[] = "not a state";
+  b->setStateInformation(junk, sizeof junk);
+  juce::MemoryBlock after;
+  b->getStateInformation(after);
+  EXPECT_EQ(after, sb);
 }
 
 // The editor, opened in a window as a host shows it, drawn by the X server and saved as a PNG.
