@@ -582,7 +582,8 @@ void read_file(const conf_ctx *parent, const char *path)
         if (parent)
             log_report("%s: %d: can't read %s", parent->path, parent->stmt_line, path);
         else
-            log_report("%s: can't read the sound bank; the internal synthesizer is silent", path);
+            log_report("%s/Tandrel/Synth/%s: can't read the sound bank; the internal synthesizer is silent",
+                       appdata_sysdir(), path);
         return;
     }
     conf_lex_init(&c->lx, c->text, size);

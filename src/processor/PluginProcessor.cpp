@@ -34,16 +34,14 @@ void Mark_dependents(Tuning& t) {
 }
 
 // The engine reads its sound bank from the bundle's own resources folder (VST3: Contents/Resources; LV2:
-// the bundle itself; Standalone: a Resources folder beside the executable) and writes its log under the
-// user's application data.
+// the bundle itself; Standalone: the folder of the executable, where the build puts it) and writes its log
+// under the user's application data.
 const aplug_ops* Engine_with_resources() {
   static const bool dirs_set = [] {
     const auto binary = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
     auto folder = binary.getParentDirectory();
     if (folder.getParentDirectory().getFileName() == "Contents")
       folder = folder.getParentDirectory().getChildFile("Resources");
-    else if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
-      folder = folder.getChildFile("Resources");
     const auto user = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
     if (*appdata_sysdir() == '\0')  // a test may have pointed the engine elsewhere
       appdata_setdirs(folder.getFullPathName().toRawUTF8(), user.getFullPathName().toRawUTF8());
@@ -234,9 +232,11 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
   if (verbose) std::cout << "void Processor::prepareToPlay ()" << std::endl;
   time_block = std::chrono::steady_clock::now();
   {
-    // The detector sizes its analysis buffers here, so that the audio thread never allocates for them.
+    // The detector sizes its analysis buffers here, so that the audio thread never allocates for them,
+    // and so does the GUI-side copy, which the manager fills under the detector's lock.
     std::lock_guard<std::mutex> lock(mtx_pitch1);
     pitch1->Prepare_to_play(sampleRate, maximumExpectedSamplesPerBlock);
+    pitch->Prepare_to_play(sampleRate, maximumExpectedSamplesPerBlock);
   }
   if (Is_DovoZO()) return;
   Stop_engine();

@@ -1,8 +1,15 @@
 #include "synth/midisyn.h"
 
 #include <cstdlib>
+#include <mutex>
 
 std::atomic<int> N_plugins{0};
+
+namespace {
+// Loading and unloading the bank write process-wide tables: an instance made on one thread waits for a
+// load or an unload running on another, so it never starts on a half-read or half-freed bank.
+std::mutex mtx_bank;
+}  // namespace
 
 static void host_setctl(void*, int32_t, int32_t) {}
 static void host_setpreset(void*, const char*) {}
@@ -10,6 +17,7 @@ static void host_setpreset(void*, const char*) {}
 const aplug_host_ops host_ops = {host_setctl, host_setpreset, nullptr};
 
 Midisyn::Midisyn(const aplug_ops* engine) : ops(engine) {
+  std::lock_guard<std::mutex> lock(mtx_bank);
   if (N_plugins++ == 0 && ops->load) ops->load();
 }
 
@@ -17,6 +25,7 @@ Midisyn::Midisyn(const aplug_ops* engine) : ops(engine) {
 // engine instance running on freed buffers.
 Midisyn::~Midisyn() {
   Stop();
+  std::lock_guard<std::mutex> lock(mtx_bank);
   if (--N_plugins == 0 && ops->unload) ops->unload();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bank_fixture.h"
+#include "utils/appdata.h"
 
 namespace {
 
@@ -144,7 +145,9 @@ TEST_F(BankTest, MissingFilesAreReportedOnceAndLeaveTheEngineRunning)
         bool top;
         std::string error;
     } cases[] = {
-        {false, P + "can't read the sound bank; the internal synthesizer is silent\n"},
+        // The folder searched is named, so a bank in the wrong place is found quickly.
+        {false, std::string(appdata_sysdir()) + "/Tandrel/Synth/" + P +
+                    "can't read the sound bank; the internal synthesizer is silent\n"},
         {true, P + "3: can't read data/none.conf\n"},
     };
     for (auto &c : cases) {

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Starts a built Standalone application for a moment and fails when its engine did not find the sound bank
+# that the build put beside it. Exits 77 (skipped) without an X display.
+exe="$1"
+[ -n "$DISPLAY" ] || { echo "needs an X display (run under xvfb-run)"; exit 77; }
+[ -x "$exe" ] || { echo "no such application: $exe"; exit 1; }
+home=$(mktemp -d)  # the application keeps its settings in the user's folders: a fresh one each run
+out=$(HOME="$home" timeout -s INT 4 "$exe" 2>&1)
+rm -rf "$home"
+if echo "$out" | grep -q "can't read"; then
+  echo "$out"
+  exit 1
+fi
+echo "$exe started and found its sound bank"
