@@ -105,7 +105,7 @@ class Pitch {
   std::vector<std::complex<double>> L_spectrum;
   std::vector<double> L_diff;    // difference function of L_analysis for the lags 0 .. N_half - 1
   std::vector<double> L_square;  // running sums of squares of L_analysis
-  int serial_reported = 0;       // 1: the failure to open the port was already reported
+  std::string serial_reported;   // the device whose failure to open was reported last; empty: none
   // The pause after the port opens, while the servo's controller restarts; replaceable so that a test
   // can see whether the link waited without waiting itself.
   void (*pause_after_open)(std::chrono::milliseconds) = Sleep;

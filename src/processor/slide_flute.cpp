@@ -46,12 +46,12 @@ void Pitch::set_slider_to_pos() {
     std::string report;
     fd = init_serialport(nom_fichier_USB, report);
     if (fd == -1) {
-      // Reported once, and no wait: the slider and the servo step call this on every move.
-      if (!serial_reported) std::cerr << report << std::endl;
-      serial_reported = 1;
+      // Reported once per device chosen, and no wait: the slider and the servo step call this on every move.
+      if (serial_reported != nom_fichier_USB) std::cerr << report << std::endl;
+      serial_reported = nom_fichier_USB;
       return;  // the move is dropped
     }
-    serial_reported = 0;
+    serial_reported.clear();  // a later loss of this device is news again
     // The servo's controller restarts when its port opens; give it time before the first byte.
     pause_after_open(std::chrono::milliseconds(500));
   }

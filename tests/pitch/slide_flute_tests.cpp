@@ -179,6 +179,28 @@ TEST(SlideFluteLink, MissingDeviceIsReportedOnceAndDoesNotStallTheMoves) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to open port"), std::string::npos);
 }
 
+// Choosing another device that is missing too is news; moving again on the same one is not.
+TEST(SlideFluteLink, EachMissingDeviceChosenIsReportedOnce) {
+  Pitch p(0);
+  p.pause_after_open = Count_pause;
+  const std::string unable = "init_serialport: Unable to open port : " + std::string(strerror(ENOENT)) + "\n";
+  const struct {
+    const char* path;
+    int reports;
+  } moves[] = {{"/nonexistent/ttyUSB1", 1}, {"/nonexistent/ttyUSB1", 0}, {"/nonexistent/ttyUSB2", 1},
+               {"/nonexistent/ttyUSB2", 0}, {"/nonexistent/ttyUSB1", 1}};
+  for (const auto& m : moves) {
+    p.nom_fichier_USB = m.path;
+    testing::internal::CaptureStderr();
+    p.set_slider_to_pos();
+    p.set_slider_to_pos();
+    std::string expected;
+    for (int i = 0; i < m.reports; i++) expected += unable;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << m.path;
+    EXPECT_EQ(p.fd, -1);
+  }
+}
+
 TEST(SlideFluteLink, DeviceThatIsNoTerminalIsRefused) {
   Pitch p(0);
   p.nom_fichier_USB = "/dev/null";
