@@ -59,6 +59,8 @@ void Processor::Test_sequences(Midi_list& block, double fs, int n) {
   if (fs <= 0.0 || n <= 0) return;
   const double B = fs / n;
   Trace_queue* traces = verbose ? &trace_queue : nullptr;
+  // The test page starts a sequence by setting its counter under the tuning lock.
+  std::lock_guard<std::mutex> lock(mtx_tuning1);
   Run(test_pitch_bend, pitch_bend_rows, 2, block, B, traces);
   Run(test_breath, breath_rows, 2, block, B, nullptr);
   Run(test_expression, breath_rows, 11, block, B, nullptr);
