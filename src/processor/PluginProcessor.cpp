@@ -1,16 +1,18 @@
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
 #include "composer/markov.h"
-#include "gui/com.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
+#include "gui/com.h"
 #include "processor/PluginEditor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
+#include "rev/fx_tables.h"
 #include "state/parameters.h"
 #include "synth/dynsyn.h"
 #include "synth/edsyn.h"
@@ -58,12 +60,11 @@ void Raise_refresh_flags() {  // caller holds mtx_lirvane
 
 }  // namespace
 
+// The engine's own table of rates: its index is the rate code every engine part is started with.
 int Rate_code(double sample_rate) {
-  static constexpr int rates[15] = {8000,  11025, 12000, 16000,  22050,  24000,  32000, 44100,
-                                    48000, 64000, 88200, 96000, 128000, 176400, 192000};
   const double truncated = std::trunc(sample_rate);
-  for (int i = 0; i < 15; ++i)
-    if (truncated == rates[i]) return i;
+  for (int i = 0; i < FX_NRATES; ++i)
+    if (truncated == rev_rates[i]) return i;
   return -1;
 }
 

@@ -31,15 +31,15 @@ bool Link_sends(const Tuning& g) { return g.opt_external_connect == 1 && g.id_ou
 
 void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy,
                              bool from_link) {
-  if (mtx) {
-    std::unique_lock<std::mutex> lock(*mtx, std::try_to_lock);
-    if (!lock.owns_lock()) {
-      trace_queue.Printf(false, "%s", busy);
-      return;  // the list waits for a later block
+  {
+    std::unique_lock<std::mutex> lock;  // the detector's list (no mutex) is filled on this thread only
+    if (mtx) {
+      lock = std::unique_lock<std::mutex>(*mtx, std::try_to_lock);
+      if (!lock.owns_lock()) {
+        trace_queue.Printf(false, "%s", busy);
+        return;  // the list waits for a later block
+      }
     }
-    if (list.empty()) return;
-    Move_messages(list, L_midi_in);
-  } else {
     if (list.empty()) return;
     Move_messages(list, L_midi_in);
   }
