@@ -23,8 +23,6 @@ namespace {
 constexpr int empty_ticks_before_reset = 20;  // the reset comes on the 21st tick without notes
 constexpr unsigned char all_sound_off = 120;
 
-unsigned char Byte(int v) { return static_cast<unsigned char>(v & 0x7F); }
-
 // Missing trailing exponents are 0, so {0} and {0, 0} are the same point.
 bool Same_position(const std::vector<int>& a, const std::vector<int>& b) {
   auto at = [](const std::vector<int>& v, std::size_t k) { return k < v.size() ? v[k] : 0; };
@@ -378,8 +376,8 @@ void Manager::play_chord() {
         if (s && owner) {
           Manager& m = *owner->manager;
           std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
-          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 9, Byte(s->ch_out)});
-          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 2, Byte(n.vel)});
+          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 9, Data_byte(s->ch_out)});
+          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 2, Data_byte(n.vel)});
         } else if (!s) {
           std::lock_guard<std::mutex> lock_list(mtx_L_midi);
           processor->Add_STM_message_note_on(n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
