@@ -121,6 +121,7 @@ Processor::Processor()
   tuning->p_manager = manager;
   tuning->p_lirvane = lattice;
   tuning->p_processor = this;
+  tuning->gate = jobs;
   tuning1->p_manager = manager;
   manager->tuning = tuning;
   manager->lattice = lattice;
@@ -143,7 +144,7 @@ Processor::Processor()
     std::lock_guard<std::mutex> lock(mtx_lirvane);
     Raise_refresh_flags();
   }
-  parameters = new Parameters(tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);
+  parameters = new Parameters(jobs, tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);
   Create_host_parameters();
 
   mess_event.reserve(10);
@@ -179,6 +180,8 @@ void Processor::Create_host_parameters() {
 
 Processor::~Processor() {
   if (verbose) std::cout << "Processor::~Processor()" << std::endl;
+  // No job of the instance starts from now on, and one that is running has ended.
+  jobs->Close();
   {
     // The instance leaves the registry before its audio-side objects go, so no other instance can reach
     // them; its notes leave the shared lattice with it (nobody could end them any more).
@@ -329,9 +332,12 @@ void Processor::changeProgramName(int, const juce::String&) {
   if (verbose) std::cout << "void Processor::changeProgramName (" << std::endl;
 }
 
-void Processor::getStateInformation(juce::MemoryBlock& destData) { parameters->Save_parameters(destData); }
+// Hosts save and restore states on any thread: through the gate, neither meets a posted handler half-way.
+void Processor::getStateInformation(juce::MemoryBlock& destData) {
+  jobs->Run([&] { parameters->Save_parameters(destData); });
+}
 void Processor::setStateInformation(const void* data, int sizeInBytes) {
-  parameters->Load_parameters(this, data, sizeInBytes);
+  jobs->Run([&] { parameters->Load_parameters(this, data, sizeInBytes); });
 }
 
 void Processor::updateTrackProperties(const TrackProperties& properties) {
