@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "composer/markov.h"
 #include "display/tunplot.h"
 #include "gui/alert_box.h"
 #include "processor/manager.h"
@@ -63,6 +64,8 @@ Com::Com(Editor* editor_, Tuning* tuning_, Lirvane* lattice_, Manager* manager_,
   Attach(edsyn, this);
   Attach(midi, this);
   Attach(dynsyn, this);
+  Attach(markov, this);
+  Attach(musician, this);
   tuning_panel = &tuning_panel_plugin;
   if (Show_alert == Show_alert_on_console) Show_alert = Show_alert_juce;  // a test's own recorder stays
 }
@@ -75,6 +78,8 @@ Com::~Com() {
   Detach(edsyn, this);
   Detach(midi, this);
   Detach(dynsyn, this);
+  Detach(markov, this);
+  Detach(musician, this);
   root_page.reset();
 }
 

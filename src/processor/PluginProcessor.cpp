@@ -10,6 +10,7 @@
 #include "display/tunplot.h"
 #include "gui/com.h"
 #include "processor/PluginEditor.h"
+#include "processor/composer_plugin.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
 #include "rev/fx_tables.h"
@@ -82,6 +83,7 @@ Processor::Processor()
   static const bool hub_installed = [] {
     Tuning_mark_dependents = Mark_dependents;
     selector_hub = &selector_hub_plugin;
+    markov_routing = &markov_routing_plugin;
     return true;
   }();
   (void)hub_installed;
@@ -138,9 +140,9 @@ Processor::Processor()
   pitch->processor = this;
   pitch1->processor = this;
   markov->musician = musician;
-  markov->manager = manager;
   markov->processor = this;
   musician->markov = markov;
+  Composer_wire(*this);
 
   edsyn = new EdSyn(this);
   dynsyn = new DynSyn(this);
@@ -186,6 +188,8 @@ Processor::~Processor() {
   if (verbose) std::cout << "Processor::~Processor()" << std::endl;
   // No job of the instance starts from now on, and one that is running has ended.
   jobs->Close();
+  // The composer's run stops while the other instances can still receive the ends of its notes.
+  markov->Shutdown();
   {
     // The instance leaves the registry before its audio-side objects go, so no other instance can reach
     // them; its notes leave the shared lattice with it (nobody could end them any more).

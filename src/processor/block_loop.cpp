@@ -209,7 +209,7 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
                "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
   Drain_source(netplot->L_midi, &netplot->mtx_L_midi, g.verbose_MMnetplot,
                "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
-  Drain_source(musician->L_midi, &musician->mtx_L_midi, g.verbose_MMmusician,
+  Drain_source(musician->L_midi, &musician->mtx_midi, g.verbose_MMmusician,
                "MMmusician: internal midi messages from musician", "musician try_lock fails", false);
   Drain_source(manager->L_midi, &manager->mtx_L_midi, g.verbose_MMmanager,
                "MMmanager: internal midi messages from manager", "try_lock fails", false);

@@ -143,20 +143,17 @@ int decomp(int value, int n) {
 }
 
 std::vector<std::string> Decompose(std::string s, char sep) {
+  // One pass over the text: a line of the composition file may hold a million separators.
   std::vector<std::string> r;
-  std::size_t p = s.find(sep);
-  if (p == std::string::npos) return r;
-  s.erase(0, p + 1);
-  while ((p = s.find(sep)) != std::string::npos) {
-    std::string piece = s.substr(0, p);
-    std::size_t first = piece.find_first_not_of(' ');
-    if (first == std::string::npos) {
-      piece.clear();
-    } else {
-      piece = piece.substr(first, piece.find_last_not_of(' ') - first + 1);
+  std::size_t start = s.find(sep);
+  if (start == std::string::npos) return r;
+  for (std::size_t p; (p = s.find(sep, start + 1)) != std::string::npos; start = p) {
+    const std::size_t first = s.find_first_not_of(' ', start + 1);
+    if (first >= p) {
+      r.emplace_back();
+      continue;
     }
-    r.push_back(piece);
-    s.erase(0, p + 1);
+    r.push_back(s.substr(first, s.find_last_not_of(' ', p - 1) - first + 1));
   }
   return r;
 }
