@@ -280,39 +280,27 @@ void Markov::Si_SetRef(int ig, int iv, int i_in, const std::string& rest) {
   int key;
   float x;
   if (!(in >> key >> x)) return Refuse(ig, "SetRef " + rest, "needs a key and a pitch");
-  Markov_graph& g = pg[std::size_t(ig)];
-  Midi_event ev;
-  ev.type = 6;
-  ev.t = g.date;
-  ev.step = g.n_steps;
-  ev.visits = g.L_visits[std::size_t(iv)];
+  Midi_event ev = Event_of(6, ig, iv, i_in);
   ev.key_ref = key;
   ev.x_ref = x;
-  ev.ch = g.ch;
-  ev.ig = ig;
-  ev.iv = iv;
-  ev.i_in = i_in;
   if (verbose) std::cout << "Rajoute STM keyref, x_ref" << std::endl;
   Insert_dans_liste_avec_bon_ordre(ev);
 }
 
 void Markov::Si_ChangeNote(int ig, int iv, int i_in) {
   if (verbose) std::cout << "Markov::Si_ChangeNote()" << std::endl;
-  Markov_graph& g = pg[std::size_t(ig)];
-  Midi_event ev;
-  ev.type = 8;
-  ev.t = g.date;
-  ev.step = g.n_steps;
-  ev.visits = g.L_visits[std::size_t(iv)];
-  ev.ch = g.ch;
-  ev.ig = ig;
-  ev.iv = iv;
-  ev.i_in = i_in;
+  Midi_event ev = Event_of(8, ig, iv, i_in);
   if (verbose) std::cout << "markov: Rajoute STM ChangeNote" << std::endl;
   Insert_dans_liste_avec_bon_ordre(ev);
 }
 
 namespace {
+// A note lasts pulse * duree; in a chord, every item lasts as the first one.
+double Note_length(double pulse, const Markov_graph& g, double* chord_dt) {
+  if (!chord_dt) return pulse * g.duree;
+  if (std::isnan(*chord_dt)) *chord_dt = pulse * g.duree;
+  return *chord_dt;
+}
 // A fraction note of a/b: the key nearest to pitch_ref + 12 log2(a/b). False for a or b of 0 or less.
 bool Fraction_key(int a, int b, double pitch_ref, int& key) {
   if (a <= 0 || b <= 0) return false;
@@ -334,11 +322,7 @@ void Markov::Si_Nn(int ig, int iv, int i_in, const std::string& rest, double* ch
   if (!Read_options(options, g, ig, "Nn " + rest)) return;
   if (verbose)
     std::cout << "Note STM  Nn, ab = " << f.a << " " << f.b << "  vel=" << g.vel << " duree=" << g.duree << std::endl;
-  double dt = pulse * g.duree;
-  if (chord_dt) {
-    if (std::isnan(*chord_dt)) *chord_dt = dt;
-    dt = *chord_dt;
-  }
+  const double dt = Note_length(pulse, g, chord_dt);
   Rajoute_Note_fraction_a_liste_midi(ig, iv, i_in, key, dt, f.a, f.b, g.vel);
   if (!chord_dt) g.date += dt;
 }
@@ -354,11 +338,7 @@ void Markov::Si_N(int ig, int iv, int i_in, const std::string& data, double* cho
   if (verbose)
     std::cout << (chord_dt ? "" : "     ") << "Note STM  N, a/b = " << a << "/" << b << "  vel=" << g.vel
               << " duree=" << g.duree << std::endl;
-  double dt = pulse * g.duree;
-  if (chord_dt) {
-    if (std::isnan(*chord_dt)) *chord_dt = dt;
-    dt = *chord_dt;
-  }
+  const double dt = Note_length(pulse, g, chord_dt);
   Rajoute_Note_fraction_a_liste_midi(ig, iv, i_in, key, dt, a, b, g.vel);
   if (!chord_dt) g.date += std::fabs(dt);
 }
@@ -372,11 +352,7 @@ void Markov::Si_n(int ig, int iv, int i_in, const std::string& data, double* cho
   if (!(in >> name) || !convert_name_midi_to_key(name, key)) return Refuse(ig, "n" + data, "no note name");
   if (!Read_options(in, g, ig, "n" + data)) return;
   if (verbose) std::cout << "Note midi n, name=" << name << "  vel=" << g.vel << " duree=" << g.duree << std::endl;
-  double dt = pulse * g.duree;
-  if (chord_dt) {
-    if (std::isnan(*chord_dt)) *chord_dt = dt;
-    dt = *chord_dt;
-  }
+  const double dt = Note_length(pulse, g, chord_dt);
   Rajoute_Note_a_liste_midi(ig, iv, i_in, key, dt, g.vel);
   if (!chord_dt) g.date += dt;
 }
@@ -408,16 +384,7 @@ void Markov::Modulation(int ig, int iv, int i_in, int a, int b) {
 
 void Markov::Si_Midi(int ig, int iv, int i_in, const std::string& rest) {
   if (verbose) std::cout << "Markov::Si_Midi()" << std::endl;
-  Markov_graph& g = pg[std::size_t(ig)];
-  Midi_event ev;
-  ev.type = 2;
-  ev.t = g.date;
-  ev.step = g.n_steps;
-  ev.visits = g.L_visits[std::size_t(iv)];
-  ev.ch = g.ch;
-  ev.ig = ig;
-  ev.iv = iv;
-  ev.i_in = i_in;
+  Midi_event ev = Event_of(2, ig, iv, i_in);
   std::istringstream in(rest);
   for (long v; in >> v;) ev.midi.push_back(static_cast<unsigned char>(((v % 256) + 256) % 256));
   if (verbose) std::cout << "Rajoute event midi: Midi .." << std::endl;

@@ -116,8 +116,8 @@ void Markov::Insert_dans_liste_avec_bon_ordre(Midi_event& ev) {
   }
 }
 
-namespace {
-Midi_event Event_of(const Markov_graph& g, int type, int ig, int iv, int i_in) {
+Midi_event Markov::Event_of(int type, int ig, int iv, int i_in) const {
+  const Markov_graph& g = pg[std::size_t(ig)];
   Midi_event ev;
   ev.type = type;
   ev.t = g.date;
@@ -129,19 +129,21 @@ Midi_event Event_of(const Markov_graph& g, int type, int ig, int iv, int i_in) {
   ev.i_in = i_in;
   return ev;
 }
-}  // namespace
+
+void Markov::Queue_note(Midi_event& ev, double dt) {
+  Insert_dans_liste_avec_bon_ordre(ev);
+  if (opt_sus != 0) return;
+  ev.t = pg[std::size_t(ev.ig)].date + dt;
+  ev.vol = 0;
+  Insert_dans_liste_avec_bon_ordre(ev);
+}
 
 void Markov::Rajoute_Note_a_liste_midi(int ig, int iv, int i_in, int key, double dt, int vel) {
   if (verbose) std::cout << "Rajoute event midi: note.." << std::endl;
-  const Markov_graph& g = pg[std::size_t(ig)];
-  Midi_event ev = Event_of(g, 1, ig, iv, i_in);
+  Midi_event ev = Event_of(1, ig, iv, i_in);
   ev.id_midi = key;
   ev.vol = vel;
-  Insert_dans_liste_avec_bon_ordre(ev);
-  if (opt_sus != 0) return;
-  ev.t = g.date + dt;
-  ev.vol = 0;
-  Insert_dans_liste_avec_bon_ordre(ev);
+  Queue_note(ev, dt);
 }
 
 void Markov::Rajoute_Note_fraction_a_liste_midi(int ig, int iv, int i_in, int id_midi, double dt, int a, int b,
@@ -149,22 +151,17 @@ void Markov::Rajoute_Note_fraction_a_liste_midi(int ig, int iv, int i_in, int id
   if (verbose)
     std::cout << "    markov, Rajoute_a_liste(),  Dt=" << dt << " id_midi=" << id_midi << " a=" << a << " b=" << b
               << std::endl;
-  const Markov_graph& g = pg[std::size_t(ig)];
-  Midi_event ev = Event_of(g, 4, ig, iv, i_in);
+  Midi_event ev = Event_of(4, ig, iv, i_in);
   ev.id_midi = id_midi;
   ev.a = a;
   ev.b = b;
   ev.vol = vel;
-  Insert_dans_liste_avec_bon_ordre(ev);
-  if (opt_sus != 0) return;
-  ev.t = g.date + dt;
-  ev.vol = 0;
-  Insert_dans_liste_avec_bon_ordre(ev);
+  Queue_note(ev, dt);
 }
 
 void Markov::Rajoute_Modulation_fraction_a_liste_midi(int ig, int iv, int i_in, int a, int b) {
   if (verbose) std::cout << "Rajoute event midi: modulation fraction .." << std::endl;
-  Midi_event ev = Event_of(pg[std::size_t(ig)], 5, ig, iv, i_in);
+  Midi_event ev = Event_of(5, ig, iv, i_in);
   ev.a = a;
   ev.b = b;
   Insert_dans_liste_avec_bon_ordre(ev);

@@ -152,6 +152,10 @@ class Markov {
   void Rajoute_Note_fraction_a_liste_midi(int ig, int iv, int i_in, int id_midi, double dt, int a, int b, int vel);
   void Rajoute_Modulation_fraction_a_liste_midi(int ig, int iv, int i_in, int a, int b);
   void Affiche_liste_event_midi();
+  // An event of graph ig's current date, step, visits and channel; a note's start, then its end (unless
+  // sustained) dt seconds later.
+  Midi_event Event_of(int type, int ig, int iv, int i_in) const;
+  void Queue_note(Midi_event& ev, double dt);
 
   // The composer thread's body, and the work of one state (public for the tests).
   void Loop_composer();

@@ -39,6 +39,17 @@ struct Fake_clock {
 };
 inline const markov_clock_ops fake_clock = {Fake_clock::Now, Fake_clock::Sleep_until};
 
+inline Midi_event Event(int type, double t, int key, int vol, int ch = 0, int ig = 0) {
+  Midi_event e;
+  e.type = type;
+  e.t = t;
+  e.id_midi = key;
+  e.vol = vol;
+  e.ch = ch;
+  e.ig = ig;
+  return e;
+}
+
 // What one instance received, with the clock's time of its arrival.
 struct Arrival {
   double t;

@@ -12,17 +12,6 @@ namespace {
 
 using Composer = Composer_test;
 
-Midi_event Note(int type, double t, int key, int vol, int ch = 0, int ig = 0) {
-  Midi_event e;
-  e.type = type;
-  e.t = t;
-  e.id_midi = key;
-  e.vol = vol;
-  e.ch = ch;
-  e.ig = ig;
-  return e;
-}
-
 TEST_F(Composer, InsertionOrderAndTies) {
   struct Case {
     const char* name;
@@ -31,19 +20,19 @@ TEST_F(Composer, InsertionOrderAndTies) {
     int n_events;      // left in the list
   };
   const Case cases[] = {
-      {"merged", 1, Note(1, 1.0, 60, 90), 1},  // only the first start is left: its end comes with the new note
-      {"tie off", 0, Note(1, 1.0, 60, 90), 3},
-      {"other key", 1, Note(1, 1.0, 61, 90), 3},
-      {"other type", 1, Note(4, 1.0, 60, 90), 3},
-      {"not the same time", 1, Note(1, std::nextafter(1.0, 2.0), 60, 90), 3},
-      {"other channel", 1, Note(1, 1.0, 60, 90, 1), 3},
-      {"other graph", 1, Note(1, 1.0, 60, 90, 0, 1), 3},
+      {"merged", 1, Event(1, 1.0, 60, 90), 1},  // only the first start is left: its end comes with the new note
+      {"tie off", 0, Event(1, 1.0, 60, 90), 3},
+      {"other key", 1, Event(1, 1.0, 61, 90), 3},
+      {"other type", 1, Event(4, 1.0, 60, 90), 3},
+      {"not the same time", 1, Event(1, std::nextafter(1.0, 2.0), 60, 90), 3},
+      {"other channel", 1, Event(1, 1.0, 60, 90, 1), 3},
+      {"other graph", 1, Event(1, 1.0, 60, 90, 0, 1), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     markov->liste_event_midi.clear();
     markov->opt_tie = c.opt_tie;
-    Midi_event a = Note(1, 0.0, 60, 80), a_end = Note(1, 1.0, 60, 0), b = c.start;
+    Midi_event a = Event(1, 0.0, 60, 80), a_end = Event(1, 1.0, 60, 0), b = c.start;
     markov->Insert_dans_liste_avec_bon_ordre(a);
     markov->Insert_dans_liste_avec_bon_ordre(a_end);
     markov->Insert_dans_liste_avec_bon_ordre(b);
@@ -57,11 +46,11 @@ TEST_F(Composer, InsertionOrderAndTies) {
   // Equal times keep their order; an earlier event goes to the front.
   markov->liste_event_midi.clear();
   for (int k = 0; k < 3; ++k) {
-    Midi_event e = Note(5, 2.0, 0, 0);
+    Midi_event e = Event(5, 2.0, 0, 0);
     e.a = k;
     markov->Insert_dans_liste_avec_bon_ordre(e);
   }
-  Midi_event early = Note(5, 1.0, 0, 0);
+  Midi_event early = Event(5, 1.0, 0, 0);
   early.a = 9;
   markov->Insert_dans_liste_avec_bon_ordre(early);
   std::vector<int> order;

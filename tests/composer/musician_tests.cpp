@@ -14,17 +14,6 @@ namespace {
 using Player = Composer_test;
 using namespace std::chrono_literals;
 
-Midi_event Event(int type, double t, int key, int vol, int ch = 0, int ig = 0) {
-  Midi_event e;
-  e.type = type;
-  e.t = t;
-  e.id_midi = key;
-  e.vol = vol;
-  e.ch = ch;
-  e.ig = ig;
-  return e;
-}
-
 TEST_F(Player, MessagesOfEachEventAtItsTime) {
   Fake_clock::now() = 5.0;  // the player's origin
   for (const Midi_event& e :
