@@ -4,7 +4,10 @@
 // when each message arrived.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,15 +65,24 @@ struct Fake_instances {
     static std::vector<Musician*> l;
     return l;
   }
-  static std::vector<Arrival>& arrivals() {
+  static std::vector<Arrival>& arrivals() {  // read while a player runs only through Count
     static std::vector<Arrival> a;
     return a;
+  }
+  static std::mutex& mtx() {
+    static std::mutex m;
+    return m;
+  }
+  static std::size_t Count() {
+    std::lock_guard<std::mutex> lock(mtx());
+    return arrivals().size();
   }
   static void Walk(const std::function<bool(int, Musician&)>& visit) {
     for (std::size_t i = 0; i < list().size(); ++i) {
       Musician& m = *list()[i];
       const std::size_t before = m.L_midi.size();
       const bool go_on = visit(int(i), m);
+      std::lock_guard<std::mutex> lock(mtx());
       for (std::size_t k = before; k < m.L_midi.size(); ++k)
         arrivals().push_back({Fake_clock::Now(), int(i), m.L_midi[k]});
       if (!go_on) return;
@@ -79,12 +91,18 @@ struct Fake_instances {
 };
 inline const markov_routing_ops fake_routing = {Fake_instances::Walk};
 
+// A file of this test's own: test processes run side by side.
+inline std::string Temp_path() {
+  return testing::TempDir() + "composer_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+         std::to_string(getpid()) + ".markov";
+}
+
 // One composing instance (index 0) and `others` more receiving instances.
 struct Composer_test : testing::Test {
   Musician musician;
   std::unique_ptr<Markov> markov = std::make_unique<Markov>();
   std::vector<std::unique_ptr<Musician>> others;
-  std::string path = testing::TempDir() + "composer_test.markov";
+  std::string path = Temp_path();
   const markov_routing_ops* saved_routing = markov_routing;
 
   void SetUp() override {
@@ -100,6 +118,7 @@ struct Composer_test : testing::Test {
   }
   void TearDown() override {
     markov.reset();
+    std::remove(path.c_str());
     markov_routing = saved_routing;
     Fake_instances::list().clear();
   }

@@ -161,7 +161,7 @@ TEST_F(Run, ShutdownDuringALongRestEndsTheNotesAtOnce) {
   testing::internal::CaptureStdout();
   markov->Start();
   const auto until = std::chrono::steady_clock::now() + 10s;
-  while (Fake_instances::arrivals().size() < 4 && std::chrono::steady_clock::now() < until)
+  while (Fake_instances::Count() < 4 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(5ms);
   markov->Shutdown();
   testing::internal::GetCapturedStdout();

@@ -4,6 +4,8 @@
 // no note sounding in the other.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -23,7 +25,7 @@ struct Composer_instances : Instance_test {
   std::unique_ptr<Processor> a, b;
   std::map<Processor*, std::vector<int>> note_ons;  // output keys
   std::map<Processor*, int> sounding;
-  std::string path = testing::TempDir() + "composer_instances.markov";
+  std::string path = testing::TempDir() + "composer_instances_" + std::to_string(getpid()) + ".markov";
 
   void SetUp() override {
     Instance_test::SetUp();
