@@ -110,7 +110,8 @@ struct Run : Composer_test {
 };
 
 TEST_F(Run, StartStopAndAnotherInstance) {
-  Write(Composition_text(600, {{0, {"s0 | n C5 | r 1 |"}, {"s0 s0 1"}}}));
+  // After its first note the composer sleeps for ten minutes.
+  Write(Composition_text(3600, {{0, {"s0 | n C5 | r 600 |"}, {"s0 s0 1"}}}));
   Musician other_musician;
   Markov other;
   other.musician = &other_musician;
@@ -121,7 +122,9 @@ TEST_F(Run, StartStopAndAnotherInstance) {
   EXPECT_EQ(markov->etat_composer, 1);
   EXPECT_EQ(Processor_for_Markov, markov->processor);
   other.Start();
-  markov->Start();
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (Fake_instances::Count() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  markov->Start();  // the note has started, the composer sleeps
   markov->Start();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(" Processor "), std::string::npos);
@@ -130,7 +133,7 @@ TEST_F(Run, StartStopAndAnotherInstance) {
   EXPECT_NE(out.find("markov. Already asked to stop. Wait..."), std::string::npos);
   EXPECT_EQ(other.etat_composer, 0);
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(Idle_within(10s));  // the composer's long sleep ended on the stop
+  EXPECT_TRUE(Idle_within(10s));  // the composer's sleep ended on the stop
   EXPECT_EQ(Processor_for_Markov, nullptr);
   // A new start joins the last run's threads, then runs again.
   markov->Start();
@@ -255,6 +258,34 @@ TEST_F(Player, GridClicks) {
   EXPECT_EQ(markov->Apply_click(), -1);
   EXPECT_EQ(markov->click_pending, 0);
   EXPECT_EQ(markov->Apply_click(), -1);  // nothing pending
+}
+
+}  // namespace
+}  // namespace composer_test
+
+namespace composer_test {
+namespace {
+
+TEST_F(Composer_test, TracesOfARunWithVerbose) {
+  Write(Composition_text(3, {{0, {"s0 | n C5 | <n E5, N3 2> | Nn (1) | M3 2 | SetRef 60 60.5 | Midi 144 60 1 |"
+                                  " ChangeNote | # note | ?t/2 1 | r 1 |"},
+                              {"s0 s0 1"}}}));
+  markov->verbose = 2;
+  musician.verbose = 1;
+  testing::internal::CaptureStdout();
+  markov->Lecture_definition_markov();
+  markov->etat_composer = 1;
+  markov->Loop_composer();
+  Play_all();
+  const std::string out = testing::internal::GetCapturedStdout();
+  for (const char* line : {"Lecture du graphe:1", " Canal =0", "Nbre de sommets n=1", "markov, fin de lecture",
+                           "s0->s0 p=1", "Accord..", "Commentaire=# note", "Markov::Si_SetRef()",
+                           "        C'est le  premier placement..", "         Liste avec ", "nouvelle position k=0",
+                           "   musician: ###  Note on key=60  ch =0", "   musician: ### Note off key =60",
+                           "   musician: ### Joue fraction  chan=0  key=67 a/b=3/2 vol=100",
+                           "   musician: ###  Modulation  par da/db =3/2", "   musician: ###  ChangeChord",
+                           "   musician: ###  STM SetRef key_ref =60, x_ref=60.5", " Fin de Musician::Loop_musician()"})
+    EXPECT_NE(out.find(line), std::string::npos) << line;
 }
 
 }  // namespace
