@@ -20,7 +20,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-san -j"$jobs" --output-on-failure --timeout 600
 
 # The plug-in code under AddressSanitizer: the in-process tests that create, automate and destroy instances
-# from several threads, and the composer playing through instances while one of them goes. Only the listed test binaries are built (JUCE's code is compiled once more for them).
+# from several threads, and the composer playing through instances while one of them goes. Only the listed
+# test binaries are built (JUCE's code is compiled once more for them).
 san_plugin_tests=(processor_stress_tests composer_instances_tests)
 cmake -S . -B build-san-plugins -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLIRVANE_SANITIZE=ON -DLIRVANE_SANITIZERS=address -DLIRVANE_BENCH=OFF
