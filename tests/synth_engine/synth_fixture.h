@@ -46,11 +46,11 @@ struct SynthTest : ::testing::Test {
     void TearDown() override { close(); }
 
     // Loads the bank and starts an instance with every control at its default, as the plug-in does.
-    void open(const std::string &conf, int32_t rate = 8, int32_t block = 256)
+    void open(const std::string &conf, int32_t rate = 8, int32_t block = 256, const std::string &raw = sine_raw())
     {
         blocks_before = xmalloc_count();
         aplug_clear_failed();
-        dir.write("Tandrel/Synth/data/sine.raw", sine_raw());
+        dir.write("Tandrel/Synth/data/sine.raw", raw);
         dir.write("Tandrel/Synth/data/midisyn.conf", conf);
         dir.write("Tandrel-Synth/log2", "");
         appdata_setdirs(dir.str().c_str(), dir.str().c_str());
