@@ -1,5 +1,6 @@
 // Block rendering: every voice into its bus set, then the saturation with its sends, the reverb
-// and the chorus into the stereo output. Blocks longer than the effects' buffers go in chunks.
+// and the chorus into the stereo output; an effect whose input and state are silent is skipped.
+// Blocks longer than the effects' buffers go in chunks.
 #include <cstring>
 
 #include "synth/synth_state.h"
@@ -67,9 +68,28 @@ static void render_voices(synth_state *s, int32_t *left, int32_t *right, int32_t
         }
 }
 
+// Whether the effect skips these n frames: their input is silent and its state would give only
+// zeros, which idle has moved over them.
+static int skip(fx_instance *f, int32_t n)
+{
+    int32_t any = 0;
+    for (int32_t i = 0; i < n; i++)
+        any |= f->in[0][i];
+    if (any) {
+        f->fresh = 0;
+        f->zeros = 0;
+        return 0;
+    }
+    const int empty = f->fresh || (f->quiet_after >= 0 && f->zeros >= f->quiet_after);
+    f->zeros = f->zeros > INT32_MAX - n ? INT32_MAX : f->zeros + n;
+    return empty && f->idle(f->h, n);
+}
+
 // A mono send bus through a stereo effect: its first output feeds the left, its second the right.
 static void run_send(fx_instance *f, int32_t *left, int32_t *right, int32_t n)
 {
+    if (skip(f, n))
+        return;
     int32_t *in[APLUG_MAXBUF] = {f->in[0], f->in[0]};
     f->ops->run(f->h, in, f->out, n);
     int32_t *r = f->nout > 1 ? f->out[1] : f->out[0];
@@ -79,11 +99,9 @@ static void run_send(fx_instance *f, int32_t *left, int32_t *right, int32_t n)
     }
 }
 
-static void run_chunk(synth_state *s, int32_t *left, int32_t *right, int32_t n)
+// The saturation into the stereo output and, at its own levels, the sends.
+static void run_sat(synth_state *s, int32_t *left, int32_t *right, int32_t n)
 {
-    for (fx_instance *f : s->fx)
-        fx_clear(f, n);
-    render_voices(s, left, right, n);
     fx_instance *sat = s->fx[FX_SAT], *rev = s->fx[FX_REV], *cho = s->fx[FX_CHO];
     sat->ops->run(sat->h, sat->in, sat->out, n);
     for (int32_t i = 0; i < n; i++) {
@@ -93,6 +111,16 @@ static void run_chunk(synth_state *s, int32_t *left, int32_t *right, int32_t n)
         mix(&rev->in[0][i], ((int64_t)sat->rev_gain * v) >> 27);
         mix(&cho->in[0][i], ((int64_t)sat->cho_gain * v) >> 27);
     }
+}
+
+static void run_chunk(synth_state *s, int32_t *left, int32_t *right, int32_t n)
+{
+    for (fx_instance *f : s->fx)
+        fx_clear(f, n);
+    render_voices(s, left, right, n);
+    fx_instance *sat = s->fx[FX_SAT], *rev = s->fx[FX_REV], *cho = s->fx[FX_CHO];
+    if (!skip(sat, n))
+        run_sat(s, left, right, n);
     run_send(rev, left, right, n);
     run_send(cho, left, right, n);
 }
