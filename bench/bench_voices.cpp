@@ -1,8 +1,9 @@
 // The synthesizer's voices at 48 kHz: cost per voice-sample for 1 to 128 voices, at unity pitch and
-// three octaves up, filter off and resonant, and the load against the block period; then the worst
-// block that also takes 64 note-ons, each stealing a note. Rendering must not allocate. The
-// 128-voice cases also run with the portable resampling kernel, as on processors without gathers,
-// and with two layers of one wave at one pitch, which share their resampling.
+// three octaves up, filter off and resonant, and the load against the block period, side by side
+// with FluidSynth's; the cost of a block in which nothing sounds; then the worst block that also
+// takes 64 note-ons, each stealing a note. Rendering must not allocate. The 128-voice cases also
+// run with the portable resampling kernel, as on processors without gathers, and with two layers
+// of one wave at one pitch, which share their resampling.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,18 +15,18 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "fluid_ref.h"
 #include "synth/synth_state.h"
 #include "synth/tone_kernel.h"
 #include "utils/appdata.h"
+#include "voices_bank.h"
 
 namespace {
 
 constexpr int32_t kBlock = 256;
 constexpr double kRate = 48000;
 
-// A temporary bank: a looped sine at key 69; programs 0 and 1 (one layer, and two a cent apart, so
-// that each voice resamples on its own; filter off), 2 and 3 (the same through a resonant
-// low-pass), 4 and 5 (two layers at one pitch, filter off and resonant).
+// The benchmark's bank in a temporary folder.
 struct Bank {
     std::filesystem::path dir;
     Bank()
@@ -34,22 +35,8 @@ struct Bank {
         dir = mkdtemp(tmpl);
         std::filesystem::path data = dir / "Tandrel/Synth/data";
         std::filesystem::create_directories(data);
-        std::ofstream raw(data / "sine.raw", std::ios::binary);
-        for (int i = 0; i < 1200; i++) {
-            int16_t v = (int16_t)std::lround(20000 * std::sin(2 * M_PI * 11 * i / 1200.0));
-            raw.write((const char *)&v, 2);
-        }
-        raw.close();
-        std::string lay = "wav sine\n", res = "wav sine\nfilt lowpass\ncut.base 90\nres.base 100\n";
-        std::string cent = "pitch.base 64.01\n";  // a cent above the default
-        std::ofstream(data / "midisyn.conf")
-            << "wav sine {\nmap key = 0:127 {\ndata \"sine.raw\"\nloop 1200\npitch 69\n}\n}\n"
-            << "patch 0 {\nlayer a {\n" << lay << "}\n}\n"
-            << "patch 1 {\nlayer a {\n" << lay << "}\nlayer b {\n" << lay << cent << "}\n}\n"
-            << "patch 2 {\nlayer a {\n" << res << "}\n}\n"
-            << "patch 3 {\nlayer a {\n" << res << "}\nlayer b {\n" << res << cent << "}\n}\n"
-            << "patch 4 {\nlayer a {\n" << lay << "}\nlayer b {\n" << lay << "}\n}\n"
-            << "patch 5 {\nlayer a {\n" << res << "}\nlayer b {\n" << res << "}\n}\n";
+        std::ofstream(data / "sine.raw", std::ios::binary) << voices_raw();
+        std::ofstream(data / "midisyn.conf") << voices_conf();
         appdata_setdirs(dir.c_str(), nullptr);
         synth_plugin_ops.load();
     }
@@ -86,6 +73,7 @@ struct Instance {
         synth_plugin_ops.done(h);
     }
     void send(std::initializer_list<uint8_t> m) { synth_plugin_ops.midi(h, m.begin(), m.size()); }
+    void send(const std::vector<uint8_t> &m) { synth_plugin_ops.midi(h, m.data(), m.size()); }
     void run()
     {
         std::fill(l.begin(), l.end(), 0);
@@ -94,7 +82,14 @@ struct Instance {
     }
 };
 
-// Args: voices, octaves up, resonant filter, portable kernel, layers at one pitch.
+double seconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Args: voices, octaves up, resonant filter, portable kernel, layers at one pitch. Each iteration
+// renders a block here and one of FluidSynth at its 4-point and 7-point interpolation, playing the
+// same notes of the same wave.
 void BM_Voices(benchmark::State &state)
 {
     const int voices = (int)state.range(0), up = (int)state.range(1), res = (int)state.range(2);
@@ -103,23 +98,43 @@ void BM_Voices(benchmark::State &state)
         tone_kernel = tone_kernel_plain;
     Bank bank;
     Instance in;
-    const int layers = voices > 64 ? 2 : 1, notes = voices / layers;
-    const uint8_t program = (uint8_t)(state.range(4) ? 4 + res : (layers - 1) + 2 * res);
+    FluidRef f4(4, kBlock), f7(7, kBlock);
+    std::vector<uint8_t> setup;
     for (int c = 0; c < 16; c++)
-        in.send({(uint8_t)(0xC0 | c), program});
-    for (int n = 0; n < notes; n++)  // keys within a few semitones, spread over the channels
-        in.send({(uint8_t)(0x90 | (n % 16)), (uint8_t)(69 + 12 * up + n / 16), 100});
-    in.run();
-    ALLOC_MARK();
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        in.run();
-        benchmark::DoNotOptimize(in.l.data());
+        setup.insert(setup.end(), {(uint8_t)(0xC0 | c), voices_program(voices, res, state.range(4))});
+    for (const std::vector<uint8_t> &m : {setup, voices_chord(voices, up)}) {
+        in.send(m);
+        f4.send(m);
+        f7.send(m);
     }
-    double block = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / (double)state.iterations();
-    ALLOC_REPORT(state);
-    state.counters["ns/voice-sample"] = block * 1e9 / (voices * kBlock);
-    state.counters["load%"] = 100 * block / (kBlock / kRate);  // of one core, against the block period
+    in.run();
+    f4.run();
+    f7.run();
+    double ours = 0, fluid4 = 0, fluid7 = 0;
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        const std::uint64_t a0 = alloc_counter::count();
+        auto t0 = std::chrono::steady_clock::now();
+        in.run();
+        ours += seconds(t0);
+        allocs += alloc_counter::count() - a0;
+        benchmark::DoNotOptimize(in.l.data());
+        t0 = std::chrono::steady_clock::now();
+        f4.run();
+        fluid4 += seconds(t0);
+        t0 = std::chrono::steady_clock::now();
+        f7.run();
+        fluid7 += seconds(t0);
+    }
+    const double per = 1e9 / ((double)state.iterations() * voices * kBlock);
+    state.counters["allocs/iter"] = benchmark::Counter((double)allocs, benchmark::Counter::kAvgIterations);
+    state.counters["ns/voice-sample"] = ours * per;
+    state.counters["fluid4_ns"] = fluid4 * per;
+    state.counters["fluid7_ns"] = fluid7 * per;
+    state.counters["x_fluid4"] = ours / fluid4;
+    state.counters["x_fluid7"] = ours / fluid7;
+    state.counters["fluid_voices"] = f4.voices();
+    state.counters["load%"] = 100 * ours / (double)state.iterations() / (kBlock / kRate);
     tone_kernel = chosen;
 }
 BENCHMARK(BM_Voices)
@@ -127,6 +142,33 @@ BENCHMARK(BM_Voices)
     ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {0}, {0}})
     ->ArgsProduct({{128}, {0, 3}, {0, 1}, {1}, {0}})
     ->ArgsProduct({{128}, {0, 3}, {0, 1}, {0}, {1}});
+
+// A block in which no voice sounds, from a fresh instance, here and in FluidSynth.
+void BM_EmptyBlock(benchmark::State &state)
+{
+    Bank bank;
+    Instance in;
+    FluidRef f4(4, kBlock);
+    in.run();
+    f4.run();
+    double ours = 0, fluid = 0;
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        const std::uint64_t a0 = alloc_counter::count();
+        auto t0 = std::chrono::steady_clock::now();
+        in.run();
+        ours += seconds(t0);
+        allocs += alloc_counter::count() - a0;
+        benchmark::DoNotOptimize(in.l.data());
+        t0 = std::chrono::steady_clock::now();
+        f4.run();
+        fluid += seconds(t0);
+    }
+    state.counters["allocs/iter"] = benchmark::Counter((double)allocs, benchmark::Counter::kAvgIterations);
+    state.counters["us"] = 1e6 * ours / (double)state.iterations();
+    state.counters["fluid_us"] = 1e6 * fluid / (double)state.iterations();
+}
+BENCHMARK(BM_EmptyBlock);
 
 // 64 notes of two layers sound; every block 64 more arrive, each stealing the oldest note.
 void BM_NoteOnsWithStealing(benchmark::State &state)
