@@ -2,8 +2,8 @@
 // three octaves up, filter off and resonant, and the load against the block period, side by side
 // with FluidSynth's; the cost of a block in which nothing sounds; then the worst block that also
 // takes 64 note-ons, each stealing a note. Rendering must not allocate. The 128-voice cases also
-// run with the portable resampling kernel, as on processors without gathers, and with two layers
-// of one wave at one pitch, which share their resampling.
+// run with each instruction set's loop (the portable one as on processors without gathers), and
+// with two layers of one wave at one pitch, which share their resampling.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,8 +51,9 @@ struct Bank {
 struct Instance {
     aplug_handle h;
     std::vector<int32_t> l, r;
+    std::vector<std::vector<int32_t>> bus;
     int32_t *out[2];
-    Instance() : l(kBlock), r(kBlock)
+    Instance() : l(kBlock), r(kBlock), bus(5, std::vector<int32_t>(kBlock))
     {
         static const aplug_host_ops host = {[](void *, int32_t, int32_t) {}, [](void *, const char *) {}, nullptr};
         h = synth_plugin_ops.init(&host, nullptr);
@@ -80,6 +81,22 @@ struct Instance {
         std::fill(r.begin(), r.end(), 0);
         synth_plugin_ops.run(h, nullptr, out, kBlock);
     }
+    // The voices alone, into the buses of the main output (left, right, sends) and the effect's.
+    void voices()
+    {
+        for (std::vector<int32_t> &b : bus)
+            std::fill(b.begin(), b.end(), 0);
+        const tone_bus main_bus = {{bus[0].data(), bus[1].data(), bus[2].data(), bus[3].data()}};
+        const tone_bus fx_bus = {{bus[4].data(), bus[4].data(), bus[2].data(), bus[3].data()}};
+        synth_state *s = (synth_state *)h;
+        for (synth_chan &ch : s->chan)
+            for (synth_note **link = &ch.notes; *link;) {
+                if (synth_note_render(s, *link, &main_bus, &fx_bus, kBlock))
+                    link = &(*link)->next;
+                else
+                    synth_note_kill(s, link);
+            }
+    }
 };
 
 double seconds(std::chrono::steady_clock::time_point t0)
@@ -87,17 +104,26 @@ double seconds(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Args: voices, octaves up, resonant filter, portable kernel, layers at one pitch. Each iteration
-// renders a block here and one of FluidSynth at its 4-point and 7-point interpolation, playing the
-// same notes of the same wave.
+// Args: voices, octaves up, resonant filter, instruction set of the voices' loop (-1 the widest
+// there is, else TONE_PORTABLE, TONE_AVX2, TONE_AVX512), layers at one pitch, effects (1: the
+// whole instance, its voices sending to the reverb and chorus at the channels' defaults; 0: the
+// voices alone into their buses, as FluidSynth's effects are off). Each iteration renders a block
+// here and one of FluidSynth at its 4-point and 7-point interpolation, playing the same notes of
+// the same wave.
 void BM_Voices(benchmark::State &state)
 {
     const int voices = (int)state.range(0), up = (int)state.range(1), res = (int)state.range(2);
-    const tone_kernel_fn chosen = tone_kernel;
-    if (state.range(3))
-        tone_kernel = tone_kernel_plain;
+    const int chosen = tone_isa;
+    if (state.range(3) >= 0) {
+        if (!tone_kernels[state.range(3)]) {
+            state.SkipWithError("the processor lacks this instruction set");
+            return;
+        }
+        tone_isa = (int)state.range(3);
+    }
     Bank bank;
     Instance in;
+    auto render = state.range(5) ? &Instance::run : &Instance::voices;
     FluidRef f4(4, kBlock), f7(7, kBlock);
     std::vector<uint8_t> setup;
     for (int c = 0; c < 16; c++)
@@ -115,7 +141,7 @@ void BM_Voices(benchmark::State &state)
     for (auto _ : state) {
         const std::uint64_t a0 = alloc_counter::count();
         auto t0 = std::chrono::steady_clock::now();
-        in.run();
+        (in.*render)();
         ours += seconds(t0);
         allocs += alloc_counter::count() - a0;
         benchmark::DoNotOptimize(in.l.data());
@@ -135,13 +161,14 @@ void BM_Voices(benchmark::State &state)
     state.counters["x_fluid7"] = ours / fluid7;
     state.counters["fluid_voices"] = f4.voices();
     state.counters["load%"] = 100 * ours / (double)state.iterations() / (kBlock / kRate);
-    tone_kernel = chosen;
+    tone_isa = chosen;
 }
 BENCHMARK(BM_Voices)
-    ->ArgNames({"voices", "oct_up", "res", "portable", "same_pitch"})
-    ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {0}, {0}})
-    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {1}, {0}})
-    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {0}, {1}});
+    ->ArgNames({"voices", "oct_up", "res", "isa", "same_pitch", "effects"})
+    ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {-1}, {0}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {TONE_PORTABLE, TONE_AVX2, TONE_AVX512}, {0}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {-1}, {1}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {-1}, {0}, {1}});
 
 // A block in which no voice sounds, from a fresh instance, here and in FluidSynth.
 void BM_EmptyBlock(benchmark::State &state)

@@ -108,8 +108,11 @@ std::string soundfont()
 
 }  // namespace
 
+extern "C" void omp_set_num_threads(int);
+
 FluidRef::FluidRef(int interpolation, int32_t block) : l(block), r(block)
 {
+    omp_set_num_threads(1);  // one core, as ours: no threads spinning beside the measured one
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
     char tmpl[] = "/tmp/lirvane_fluid_XXXXXX";

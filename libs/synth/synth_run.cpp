@@ -18,15 +18,23 @@ static void fx_clear(fx_instance *f, int32_t n)
         std::memset(f->out[i], 0, sizeof(int32_t) * n);
 }
 
-// The first voice whose wave another voice of the note also plays, when the chunk is short
-// enough for the shared record.
+// Two voices of one wave resample alike from the chunk's start on while they stand at the same
+// point of it at the same read rate and start delay; only then does the record pay.
+static int alike(const tone *a, const tone *b)
+{
+    return a->zone == b->zone && a->taken == b->taken && a->phase == b->phase && a->rate == b->rate &&
+           a->delay == b->delay;
+}
+
+// The first voice another voice of the note resamples alike, when the chunk is short enough for
+// the shared record.
 static const tone *share_lead(const synth_note *nt, int32_t n)
 {
     if (n > SYNTH_SHAREMAX)
         return nullptr;
     for (int k = 0; k < PATCH_NLAYER; k++)
         for (int m = k + 1; nt->voice[k] && m < PATCH_NLAYER; m++)
-            if (nt->voice[m] && nt->voice[m]->zone == nt->voice[k]->zone)
+            if (nt->voice[m] && alike(nt->voice[m], nt->voice[k]))
                 return nt->voice[k];
     return nullptr;
 }
@@ -34,16 +42,19 @@ static const tone *share_lead(const synth_note *nt, int32_t n)
 int synth_note_render(synth_state *s, synth_note *nt, const tone_bus *main_bus, const tone_bus *fx_bus, int32_t n)
 {
     const tone *lead = share_lead(nt, n);
-    const wave *lead_zone = lead ? lead->zone : nullptr;  // the lead may end and go first
+    int follows[PATCH_NLAYER] = {};  // taken before the lead moves on
+    for (int k = 0; lead && k < PATCH_NLAYER; k++)
+        follows[k] = nt->voice[k] && nt->voice[k] != lead && alike(nt->voice[k], lead);
     int alive = 0;
-    for (tone *&t : nt->voice) {
+    for (int k = 0; k < PATCH_NLAYER; k++) {
+        tone *&t = nt->voice[k];
         if (!t)
             continue;
         const tone_bus *b = t->bus == LAYER_OUT_MAIN ? main_bus : t->bus == LAYER_OUT_FX ? fx_bus : nullptr;
         if (!b)
             xfatal("synth_run: bad bus number");
         tone_shared *record = t == lead ? s->share : nullptr;
-        const tone_shared *reuse = lead && t != lead && t->zone == lead_zone ? s->share : nullptr;
+        const tone_shared *reuse = follows[k] ? s->share : nullptr;
         if (tone_render(s, t, b, n, record, reuse)) {
             alive = 1;
         } else {

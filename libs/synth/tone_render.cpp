@@ -1,18 +1,21 @@
 // The per-sample path of a voice: windowed-sinc resampling from the history, the state-variable
-// filter and the gains into the four buses. Integer only; the buses and the filter saturate.
-// The voice's running values live in locals for the block (the buses are int32 arrays the
-// compiler would otherwise have to assume they overlap) and go back to the voice at its events.
+// filter and the gains; then the gained samples go into the four buses in one pass per bus.
+// Integer only; the buses and the filter saturate. The voice's running values live in locals for
+// the block (the buses are int32 arrays the compiler would otherwise have to assume they overlap)
+// and go back to the voice at its events. The loop is compiled for each instruction set of the
+// kernel, with its kernel inlined.
 #include "synth/synth_state.h"
 #include "synth/tone.h"
-#include "synth/tone_kernel.h"
+#include "synth/tone_kernel_impl.h"
 #include "synth/tone_tables.h"
 #include "utils/pool.h"
 
 static inline int32_t sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v; }
-static inline void mix(int32_t *bus, int64_t v) { *bus = sat32(*bus + v); }
 // The filter's states stay far from the 64-bit limit whatever the input.
 #define STATE_MAX (1LL << 58)
 static inline int64_t bound(int64_t v) { return v > STATE_MAX ? STATE_MAX : v < -STATE_MAX ? -STATE_MAX : v; }
+
+#define PIECE 128  // samples a voice computes before it adds them into the buses
 
 // Kernel step (fp27 taps) at a read rate: the kernel widens when the wave is read faster than
 // one sample per output sample.
@@ -21,17 +24,41 @@ static inline int32_t kernel_step(int32_t rate)
     return rate < FP22_ONE ? FP27_ONE : (int32_t)((1LL << 49) / rate);
 }
 
-// Sum of the history from index 0 under the kernel from d on, one tap every c (d < c). A kernel
-// of more than TONE_HIST taps (beyond 32 wave samples per output sample) goes round the history
-// again: each round starts back at the newest sample.
+template <int ISA>
+static inline int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last)
+{
+#ifdef TONE_X86
+    if constexpr (ISA == TONE_AVX512)
+        return kernel_avx512(hist, d, c, last);
+    if constexpr (ISA == TONE_AVX2)
+        return kernel_avx2(hist, d, c, last);
+#endif
+    return kernel_plain(hist, d, c, last);
+}
+
+// Sum of the history from index 0 under the kernel from d on, one tap every c (d < c). At unity
+// step the 8 taps lie evenly over the table. A kernel of more than TONE_HIST taps (beyond 32 wave
+// samples per output sample) goes round the history again: each round starts back at the newest
+// sample.
+template <int ISA>
 static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c)
 {
+#ifdef TONE_X86
+    if constexpr (ISA == TONE_AVX512) {
+        if (c == FP27_ONE)
+            return unity_avx512(hist, d);
+    }
+    if constexpr (ISA == TONE_AVX2) {
+        if (c == FP27_ONE)
+            return unity_avx2(hist, d);
+    }
+#endif
     if (c > KERNEL_END / TONE_HIST)
-        return tone_kernel(hist, d, c, KERNEL_END);
+        return kernel<ISA>(hist, d, c, KERNEL_END);
     int64_t acc = 0;
     for (; d <= KERNEL_END; d += TONE_HIST * c) {
         const int32_t last = d + (TONE_HIST - 1) * c;
-        acc += tone_kernel(hist, d, c, last < KERNEL_END ? last : KERNEL_END);
+        acc += kernel<ISA>(hist, d, c, last < KERNEL_END ? last : KERNEL_END);
     }
     return acc;
 }
@@ -49,9 +76,16 @@ static inline int take_samples(const wave *z, int32_t *hist, int64_t *pos, int32
             p -= z->loop;
         }
         const int32_t run = z->len - p < k ? (int32_t)(z->len - p) : k;
-        for (int32_t m = 0; m < run; m++) {
-            const int32_t j = (h - 1 - m) & (TONE_HIST - 1);
-            hist[j] = hist[j + TONE_HIST] = z->samples[p + m] * 32;
+        const int16_t *src = z->samples + p;
+        if (run <= h) {  // straight down from h - 1, not round the ring
+            int32_t *lo = hist + h - run, *hi = lo + TONE_HIST;
+            for (int32_t m = 0; m < run; m++)
+                lo[run - 1 - m] = hi[run - 1 - m] = src[m] * 32;
+        } else {
+            for (int32_t m = 0; m < run; m++) {
+                const int32_t j = (h - 1 - m) & (TONE_HIST - 1);
+                hist[j] = hist[j + TONE_HIST] = src[m] * 32;
+            }
         }
         h = (h - run) & (TONE_HIST - 1);
         p += run;
@@ -77,8 +111,35 @@ static int due_events(synth_state *s, tone *t)
     return 1;
 }
 
-int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
-                const tone_shared *reuse)
+// A piece of gained samples into the buses, bus by bus in the order the per-sample mixing took; a
+// bus may be another's buffer, which sees the same sums sample by sample.
+static inline void mix_into(int32_t *__restrict b, const int64_t *__restrict v, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        b[i] = sat32(b[i] + v[i]);
+}
+
+static inline void send_into(int32_t *__restrict b, const int64_t *__restrict m, const int64_t *__restrict r,
+                             int64_t g, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        b[i] = sat32(b[i] + ((g * (m[i] + r[i])) >> 27));
+}
+
+static inline void mix_piece(const tone_bus *bus, int32_t from, int32_t to, const int64_t *m, const int64_t *r,
+                             int32_t rev, int32_t cho)
+{
+    mix_into(bus->out[0] + from, m, to - from);
+    mix_into(bus->out[1] + from, r, to - from);
+    if (rev)
+        send_into(bus->out[2] + from, m, r, rev, to - from);
+    if (cho)
+        send_into(bus->out[3] + from, m, r, cho, to - from);
+}
+
+template <int ISA>
+static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
+                         const tone_shared *reuse)
 {
     if (record)
         for (int32_t j = 0; j < n; j++)
@@ -90,7 +151,6 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
     int32_t i = t->delay;
     t->delay = 0;
     const wave *zone = t->zone;
-    int32_t *b0 = bus->out[0], *b1 = bus->out[1], *b2 = bus->out[2], *b3 = bus->out[3];
     int32_t *hist = t->hist;
     const int32_t rev = t->rev, cho = t->cho, ma = t->ma, mb = t->mb, mc = t->mc;
     // With the filter off (F = 1.0, Q = 2.0, mask A only) the recursion below is exactly a delay
@@ -106,7 +166,13 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
     int ended = 0;
+    int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
+    int32_t from = i;
     for (; i < n; i++) {
+        if (i - from == PIECE) {
+            mix_piece(bus, from, i, mv, rv, rev, cho);
+            from = i;
+        }
         // The whole wave samples the phase has passed (it never goes below 0).
         if (phase >= FP22_ONE) {
             if (!take_samples(zone, hist, &pos, &hidx, phase >> 22)) {
@@ -136,7 +202,7 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
         if (reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
             x = reuse[i].x;
         } else {
-            const int64_t acc = convolve(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c);
+            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c);
             x = ((int64_t)c * (acc >> 27)) >> 27;
         }
         if (record)
@@ -163,13 +229,8 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
         }
         const int64_t y = sat32(g >> 20);
 
-        const int64_t m = (left * y) >> 27, r = (right * y) >> 27;
-        mix(&b0[i], m);
-        mix(&b1[i], r);
-        if (rev)
-            mix(&b2[i], (rev * (m + r)) >> 27);
-        if (cho)
-            mix(&b3[i], (cho * (m + r)) >> 27);
+        mv[i - from] = (left * y) >> 27;
+        rv[i - from] = (right * y) >> 27;
 
         rate += rate_inc;
         phase += rate;
@@ -180,6 +241,7 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
         if (due > 0)
             due--;
     }
+    mix_piece(bus, from, i, mv, rv, rev, cho);
     t->pos = pos;
     t->taken = taken;
     t->phase = phase;
@@ -191,4 +253,35 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
     if (t->hooks)
         t->hooks->delay = due;
     return 1;
+}
+
+static int render_portable(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
+                           const tone_shared *reuse)
+{
+    return render<TONE_PORTABLE>(s, t, bus, n, record, reuse);
+}
+
+#ifdef TONE_X86
+TARGET_AVX2 __attribute__((flatten)) static int render_avx2(synth_state *s, tone *t, const tone_bus *bus, int32_t n,
+                                                            tone_shared *record, const tone_shared *reuse)
+{
+    return render<TONE_AVX2>(s, t, bus, n, record, reuse);
+}
+
+TARGET_AVX512 __attribute__((flatten)) static int render_avx512(synth_state *s, tone *t, const tone_bus *bus,
+                                                                int32_t n, tone_shared *record, const tone_shared *reuse)
+{
+    return render<TONE_AVX512>(s, t, bus, n, record, reuse);
+}
+#endif
+
+int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record, const tone_shared *reuse)
+{
+#ifdef TONE_X86
+    if (tone_isa == TONE_AVX512)
+        return render_avx512(s, t, bus, n, record, reuse);
+    if (tone_isa == TONE_AVX2)
+        return render_avx2(s, t, bus, n, record, reuse);
+#endif
+    return render_portable(s, t, bus, n, record, reuse);
 }

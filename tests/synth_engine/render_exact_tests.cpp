@@ -96,15 +96,6 @@ TEST_F(RenderExactTest, SharedResamplingChangesNoSample)
     synth_plugin_ops.done(alone);
 }
 
-// The kernels the voices may use on this processor.
-std::vector<std::pair<const char *, tone_kernel_fn>> kernels()
-{
-    std::vector<std::pair<const char *, tone_kernel_fn>> k = {{"portable", tone_kernel_plain}};
-    if (tone_kernel_gather)
-        k.push_back({"gather", tone_kernel_gather});
-    return k;
-}
-
 // The sum as the kernel is defined: the table interpolated between its positions, tap by tap.
 int64_t kernel_sum(const int32_t *hist, int64_t d, int32_t c, int32_t last)
 {
@@ -134,8 +125,8 @@ TEST(ResamplingKernel, EveryVersionGivesTheDefinedSum)
             if (c <= KERNEL_END / TONE_HIST && d + (TONE_HIST - 1) * (int64_t)c < KERNEL_END)
                 last = d + (TONE_HIST - 1) * c;
             int64_t want = kernel_sum(hist.data(), d, c, last);
-            for (auto &k : kernels())
-                ASSERT_EQ(k.second(hist.data(), d, c, last), want) << k.first << " c " << c << " d " << d;
+            for (int k : tone_isas())
+                ASSERT_EQ(tone_kernels[k](hist.data(), d, c, last), want) << tone_isa_name[k] << " c " << c << " d " << d;
         }
     }
 }
@@ -210,9 +201,7 @@ TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
           {{0x80, 69, 0, 0x80, 100, 0}, 3000}},
          6959140518637646027ull},
     };
-    const tone_kernel_fn chosen = tone_kernel;
-    for (auto &k : kernels()) {
-        tone_kernel = k.second;
+    for_each_isa([&](const char *isa) {
         for (auto &c : cases) {
             open(sine_bank(c.patches), c.rate);
             uint64_t h = 14695981039346656037ull;
@@ -222,12 +211,11 @@ TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
                 synth_plugin_ops.midi(s, m.data(), m.size());
                 render_voices(h, st.frames, c.call);
             }
-            EXPECT_EQ(h, c.want) << c.what << ", " << k.first << " kernel";
+            EXPECT_EQ(h, c.want) << c.what << ", " << isa;
             EXPECT_GT(sounding, 1000) << c.what;
             close();
         }
-    }
-    tone_kernel = chosen;
+    });
 }
 
 }  // namespace

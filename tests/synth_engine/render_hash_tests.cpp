@@ -1,13 +1,12 @@
 // The whole instance's output over the voice benchmark's cases: voices, saturation, reverb and
 // chorus, through note-offs into the effects' tails, silence and a second chord. Speed work on any
 // of them must reproduce every sample; each case's hash of the stereo output is the one the
-// instance gave before that work, with each version of the resampling kernel.
+// instance gave before that work, with the voices' loop for each instruction set.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "../../bench/voices_bank.h"
-#include "synth/tone_kernel.h"
 #include "synth_fixture.h"
 
 namespace {
@@ -31,14 +30,6 @@ struct RenderHashTest : SynthTest {
     }
     void send(const std::vector<uint8_t> &m) { synth_plugin_ops.midi(s, m.data(), m.size()); }
 };
-
-std::vector<std::pair<const char *, tone_kernel_fn>> kernels()
-{
-    std::vector<std::pair<const char *, tone_kernel_fn>> k = {{"portable", tone_kernel_plain}};
-    if (tone_kernel_gather)
-        k.push_back({"gather", tone_kernel_gather});
-    return k;
-}
 
 // Every case of the benchmark: the chord for 12 blocks, its release for 12 more.
 TEST_F(RenderHashTest, BenchmarkCasesRenderTheSamplesTheyAlwaysHave)
@@ -69,9 +60,7 @@ TEST_F(RenderHashTest, BenchmarkCasesRenderTheSamplesTheyAlwaysHave)
         {128, 0, 1, 1, 16548148881577688194ull},
         {128, 3, 1, 1, 17313421110494737333ull},
     };
-    const tone_kernel_fn chosen = tone_kernel;
-    for (auto &k : kernels()) {
-        tone_kernel = k.second;
+    for_each_isa([&](const char *isa) {
         for (const Case &c : cases) {
             open(voices_conf(), 8, 256, voices_raw());
             h = 14695981039346656037ull;
@@ -83,12 +72,11 @@ TEST_F(RenderHashTest, BenchmarkCasesRenderTheSamplesTheyAlwaysHave)
             send(voices_chord(c.voices, c.up, 0x80));
             blocks(12);
             EXPECT_EQ(h, c.want) << c.voices << " voices, " << c.up << " octaves up, resonant " << c.res
-                                 << ", same pitch " << c.same << ", " << k.first << " kernel";
+                                 << ", same pitch " << c.same << ", " << isa;
             EXPECT_GT(sounding, 10000);
             close();
         }
-    }
-    tone_kernel = chosen;
+    });
 }
 
 // The effects' quiet stretches: silence from the start with a reverb change in it, a chord through
@@ -96,7 +84,10 @@ TEST_F(RenderHashTest, BenchmarkCasesRenderTheSamplesTheyAlwaysHave)
 // (the reverb's tail goes on), then another chord.
 TEST_F(RenderHashTest, EffectsThroughSilenceAndBackRenderTheSamplesTheyAlwaysHave)
 {
+    for_each_isa([&](const char *isa) {
     open(voices_conf(), 8, 256, voices_raw());
+    h = 14695981039346656037ull;
+    sounding = 0;
     blocks(20);
     EXPECT_EQ(sounding, 0);
     synth_plugin_ops.onctl(s, 3, 90);  // the reverb send of every channel
@@ -108,8 +99,10 @@ TEST_F(RenderHashTest, EffectsThroughSilenceAndBackRenderTheSamplesTheyAlwaysHav
     blocks(300);
     send({0x90, 74, 120, 0x91, 57, 110});
     blocks(10);
-    EXPECT_EQ(h, 8069386557189991305ull);
+    EXPECT_EQ(h, 8069386557189991305ull) << isa;
     EXPECT_GT(sounding, 10000);
+    close();
+    });
 }
 
 }  // namespace

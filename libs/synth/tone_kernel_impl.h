@@ -1,0 +1,127 @@
+// The kernel versions as inline functions, for the exported kernels (tone_kernel.cpp) and the
+// voices' per-sample loops compiled for each instruction set (tone_render.cpp). The x86 versions
+// carry their own target attributes, so the library runs on any x86-64 and uses only what the
+// processor is found to have.
+#pragma once
+#include <cstdint>
+
+#include "synth/tone_kernel.h"
+#include "synth/tone_tables.h"
+
+#define FRAC_MASK ((1 << 21) - 1)  // 64 table positions per tap of 2^27
+
+static inline int64_t kernel_plain(const int32_t *hist, int32_t d0, int32_t c, int32_t last)
+{
+    int64_t acc = 0;
+    for (int64_t d = d0; d <= last; d += c, hist++) {
+        const int64_t i = d >> 21;
+        acc += (resampval64[i] + (((d & FRAC_MASK) * resampstep64[i]) >> 21)) * *hist;
+    }
+    return acc;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TONE_X86 1
+// GCC 12 takes the intrinsics' own undefined fill values for uninitialized reads.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+#define TARGET_AVX2 __attribute__((target("avx2,fma")))
+#define TARGET_AVX512 __attribute__((target("avx2,fma,avx512f,avx512vl,avx512bw,avx512dq")))
+
+// A group of taps in 64-bit lanes. Each tap's pair comes in one 64-bit load, its value in the low
+// half and its step in the high half. The shifted interpolation fits 32 bits, so the low half of
+// the logical 64-bit shift is the arithmetic one. The products take the low halves.
+TARGET_AVX2 static inline __m256i taps4(__m256i d, __m256i e, __m256i h)
+{
+    const __m256i f = _mm256_and_si256(d, _mm256_set1_epi64x(FRAC_MASK));
+    const __m256i interp = _mm256_srli_epi64(_mm256_mul_epi32(f, _mm256_srli_epi64(e, 32)), 21);
+    return _mm256_mul_epi32(_mm256_add_epi32(e, interp), h);
+}
+
+// Four taps from d on; lanes past the end weigh 0 and load nothing from the table.
+TARGET_AVX2 static inline __m256i gather4(__m256i d, const int32_t *hist, __m256i end)
+{
+    const __m256i in = _mm256_cmpgt_epi64(end, d);
+    const __m256i e = _mm256_mask_i64gather_epi64(_mm256_setzero_si256(), (const long long *)resamppair,
+                                                  _mm256_srli_epi64(d, 21), in, 8);
+    return taps4(d, e, _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)hist)));
+}
+
+TARGET_AVX2 static inline int64_t sum4(__m256i acc)
+{
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+    return _mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1);
+}
+
+TARGET_AVX2 static inline int64_t kernel_avx2(const int32_t *hist, int32_t d0, int32_t c, int32_t last)
+{
+    const __m256i end = _mm256_set1_epi64x(last + 1LL), c8 = _mm256_set1_epi64x(8LL * c);
+    __m256i lo = _mm256_add_epi64(_mm256_set1_epi64x(d0), _mm256_setr_epi64x(0, c, 2LL * c, 3LL * c));
+    __m256i hi = _mm256_add_epi64(lo, _mm256_set1_epi64x(4LL * c));
+    __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
+    for (int64_t d = d0; d <= last; d += 8LL * c, hist += 8) {
+        a0 = _mm256_add_epi64(a0, gather4(lo, hist, end));
+        a1 = _mm256_add_epi64(a1, gather4(hi, hist + 4, end));
+        lo = _mm256_add_epi64(lo, c8);
+        hi = _mm256_add_epi64(hi, c8);
+    }
+    return sum4(_mm256_add_epi64(a0, a1));
+}
+
+// Unity step: the 8 taps at one table position 64 entries apart, with one fraction.
+TARGET_AVX2 static inline int64_t unity_avx2(const int32_t *hist, int32_t d)
+{
+    const int32_t(*e)[2] = resampunity[d >> 21];
+    const __m256i dv = _mm256_set1_epi64x(d);
+    const __m256i lo = taps4(dv, _mm256_loadu_si256((const __m256i *)e),
+                             _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)hist)));
+    const __m256i hi = taps4(dv, _mm256_loadu_si256((const __m256i *)(e + 4)),
+                             _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)(hist + 4))));
+    return sum4(_mm256_add_epi64(lo, hi));
+}
+
+TARGET_AVX512 static inline __m512i taps8(__m512i d, __m512i e, __m512i h)
+{
+    const __m512i f = _mm512_and_si512(d, _mm512_set1_epi64(FRAC_MASK));
+    const __m512i interp = _mm512_srli_epi64(_mm512_mul_epi32(f, _mm512_srli_epi64(e, 32)), 21);
+    return _mm512_mul_epi32(_mm512_add_epi32(e, interp), h);
+}
+
+// Eight taps from d on; lanes past the end weigh 0 and load nothing at all.
+TARGET_AVX512 static inline __m512i gather8(__m512i d, const int32_t *hist, __m512i end)
+{
+    const __mmask8 in = _mm512_cmplt_epi64_mask(d, end);
+    const __m512i e = _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), in, _mm512_srli_epi64(d, 21),
+                                                  (const long long *)resamppair, 8);
+    return taps8(d, e, _mm512_cvtepi32_epi64(_mm256_maskz_loadu_epi32(in, hist)));
+}
+
+TARGET_AVX512 static inline int64_t kernel_avx512(const int32_t *hist, int32_t d0, int32_t c, int32_t last)
+{
+    const __m512i end = _mm512_set1_epi64(last + 1LL), c16 = _mm512_set1_epi64(16LL * c);
+    __m512i lo = _mm512_add_epi64(_mm512_set1_epi64(d0),
+                                  _mm512_mullo_epi64(_mm512_set1_epi64(c), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7)));
+    __m512i hi = _mm512_add_epi64(lo, _mm512_set1_epi64(8LL * c));
+    __m512i a0 = _mm512_setzero_si512(), a1 = _mm512_setzero_si512();
+    int64_t d = d0;
+    for (; d + 8LL * c <= last; d += 16LL * c, hist += 16) {  // two groups with taps in both
+        a0 = _mm512_add_epi64(a0, gather8(lo, hist, end));
+        a1 = _mm512_add_epi64(a1, gather8(hi, hist + 8, end));
+        lo = _mm512_add_epi64(lo, c16);
+        hi = _mm512_add_epi64(hi, c16);
+    }
+    if (d <= last)
+        a0 = _mm512_add_epi64(a0, gather8(lo, hist, end));
+    return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1));
+}
+
+TARGET_AVX512 static inline int64_t unity_avx512(const int32_t *hist, int32_t d)
+{
+    const __m512i e = _mm512_loadu_si512(resampunity[d >> 21]);
+    const __m512i h = _mm512_cvtepi32_epi64(_mm256_loadu_si256((const __m256i *)hist));
+    return _mm512_reduce_add_epi64(taps8(_mm512_set1_epi64(d), e, h));
+}
+#endif
