@@ -6,19 +6,19 @@ const char *const tone_isa_name[TONE_NISA] = {"portable", "AVX2", "AVX-512"};
 
 static int64_t plain(const int32_t *hist, int32_t d, int32_t c, int32_t last)
 {
-    return kernel_plain(hist, d, c, last);
+    return kernel_plain(hist, d, c, last, kconst_plain(c));
 }
 
 #ifdef TONE_X86
 // At unity step the 8 taps always reach the kernel's end.
 TARGET_AVX2 static int64_t avx2(const int32_t *hist, int32_t d, int32_t c, int32_t last)
 {
-    return c == FP27_ONE && last == KERNEL_END ? unity_avx2(hist, d) : kernel_avx2(hist, d, c, last);
+    return c == FP27_ONE && last == KERNEL_END ? unity_avx2(hist, d) : kernel_avx2(hist, d, c, last, kconst_avx2(c));
 }
 
 TARGET_AVX512 static int64_t avx512(const int32_t *hist, int32_t d, int32_t c, int32_t last)
 {
-    return c == FP27_ONE && last == KERNEL_END ? unity_avx512(hist, d) : kernel_avx512(hist, d, c, last);
+    return c == FP27_ONE && last == KERNEL_END ? unity_avx512(hist, d) : kernel_avx512(hist, d, c, last, kconst_avx512(c));
 }
 
 static bool has_avx2()

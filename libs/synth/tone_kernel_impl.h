@@ -10,14 +10,29 @@
 
 #define FRAC_MASK ((1 << 21) - 1)  // 64 table positions per tap of 2^27
 
-static inline int64_t kernel_plain(const int32_t *hist, int32_t d0, int32_t c, int32_t last)
+static inline int64_t one_tap(int64_t d, int32_t h)
+{
+    const int64_t i = d >> 21;
+    return (resampval64[i] + (((d & FRAC_MASK) * resampstep64[i]) >> 21)) * h;
+}
+
+// The taps from d on, one by one.
+static inline int64_t taps_plain(const int32_t *hist, int64_t d, int32_t c, int32_t last)
 {
     int64_t acc = 0;
-    for (int64_t d = d0; d <= last; d += c, hist++) {
-        const int64_t i = d >> 21;
-        acc += (resampval64[i] + (((d & FRAC_MASK) * resampstep64[i]) >> 21)) * *hist;
-    }
+    for (; d <= last; d += c, hist++)
+        acc += one_tap(d, *hist);
     return acc;
+}
+
+// Per-step constants of a version, made where the step changes: none here.
+struct kconst_plain {
+    explicit kconst_plain(int32_t) {}
+};
+
+static inline int64_t kernel_plain(const int32_t *hist, int32_t d, int32_t c, int32_t last, const kconst_plain &)
+{
+    return taps_plain(hist, d, c, last);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -56,19 +71,29 @@ TARGET_AVX2 static inline int64_t sum4(__m256i acc)
     return _mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1);
 }
 
-TARGET_AVX2 static inline int64_t kernel_avx2(const int32_t *hist, int32_t d0, int32_t c, int32_t last)
-{
-    const __m256i end = _mm256_set1_epi64x(last + 1LL), c8 = _mm256_set1_epi64x(8LL * c);
-    __m256i lo = _mm256_add_epi64(_mm256_set1_epi64x(d0), _mm256_setr_epi64x(0, c, 2LL * c, 3LL * c));
-    __m256i hi = _mm256_add_epi64(lo, _mm256_set1_epi64x(4LL * c));
-    __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
-    for (int64_t d = d0; d <= last; d += 8LL * c, hist += 8) {
-        a0 = _mm256_add_epi64(a0, gather4(lo, hist, end));
-        a1 = _mm256_add_epi64(a1, gather4(hi, hist + 4, end));
-        lo = _mm256_add_epi64(lo, c8);
-        hi = _mm256_add_epi64(hi, c8);
+// The lane offsets 0, c, 2c, 3c.
+struct kconst_avx2 {
+    __m256i offs;
+    TARGET_AVX2 explicit kconst_avx2(int32_t c)
+        : offs(_mm256_mul_epu32(_mm256_set1_epi64x(c), _mm256_setr_epi64x(0, 1, 2, 3)))
+    {
     }
-    return sum4(_mm256_add_epi64(a0, a1));
+};
+
+// Groups of 4 taps in two independent sums while a group holds 2 taps or more; the rest one by one.
+TARGET_AVX2 static inline int64_t kernel_avx2(const int32_t *hist, int32_t d0, int32_t c, int32_t last,
+                                              const kconst_avx2 &k)
+{
+    const __m256i end = _mm256_set1_epi64x(last + 1LL);
+    __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
+    int64_t d = d0;
+    for (; d + 5LL * c <= last; d += 8LL * c, hist += 8) {
+        a0 = _mm256_add_epi64(a0, gather4(_mm256_add_epi64(_mm256_set1_epi64x(d), k.offs), hist, end));
+        a1 = _mm256_add_epi64(a1, gather4(_mm256_add_epi64(_mm256_set1_epi64x(d + 4LL * c), k.offs), hist + 4, end));
+    }
+    for (; d + c <= last; d += 4LL * c, hist += 4)
+        a0 = _mm256_add_epi64(a0, gather4(_mm256_add_epi64(_mm256_set1_epi64x(d), k.offs), hist, end));
+    return sum4(_mm256_add_epi64(a0, a1)) + taps_plain(hist, d, c, last);
 }
 
 // Unity step: the 8 taps at one table position 64 entries apart, with one fraction.
@@ -99,23 +124,30 @@ TARGET_AVX512 static inline __m512i gather8(__m512i d, const int32_t *hist, __m5
     return taps8(d, e, _mm512_cvtepi32_epi64(_mm256_maskz_loadu_epi32(in, hist)));
 }
 
-TARGET_AVX512 static inline int64_t kernel_avx512(const int32_t *hist, int32_t d0, int32_t c, int32_t last)
+// The lane offsets 0, c, ... 7c.
+struct kconst_avx512 {
+    __m512i offs;
+    TARGET_AVX512 explicit kconst_avx512(int32_t c)
+        : offs(_mm512_mul_epu32(_mm512_set1_epi64(c), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7)))
+    {
+    }
+};
+
+// Groups of 8 taps in two independent sums while a group holds 3 taps or more (above unity the
+// last group is often nearly empty); the rest one by one.
+TARGET_AVX512 static inline int64_t kernel_avx512(const int32_t *hist, int32_t d0, int32_t c, int32_t last,
+                                                  const kconst_avx512 &k)
 {
-    const __m512i end = _mm512_set1_epi64(last + 1LL), c16 = _mm512_set1_epi64(16LL * c);
-    __m512i lo = _mm512_add_epi64(_mm512_set1_epi64(d0),
-                                  _mm512_mullo_epi64(_mm512_set1_epi64(c), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7)));
-    __m512i hi = _mm512_add_epi64(lo, _mm512_set1_epi64(8LL * c));
+    const __m512i end = _mm512_set1_epi64(last + 1LL);
     __m512i a0 = _mm512_setzero_si512(), a1 = _mm512_setzero_si512();
     int64_t d = d0;
-    for (; d + 8LL * c <= last; d += 16LL * c, hist += 16) {  // two groups with taps in both
-        a0 = _mm512_add_epi64(a0, gather8(lo, hist, end));
-        a1 = _mm512_add_epi64(a1, gather8(hi, hist + 8, end));
-        lo = _mm512_add_epi64(lo, c16);
-        hi = _mm512_add_epi64(hi, c16);
+    for (; d + 10LL * c <= last; d += 16LL * c, hist += 16) {
+        a0 = _mm512_add_epi64(a0, gather8(_mm512_add_epi64(_mm512_set1_epi64(d), k.offs), hist, end));
+        a1 = _mm512_add_epi64(a1, gather8(_mm512_add_epi64(_mm512_set1_epi64(d + 8LL * c), k.offs), hist + 8, end));
     }
-    if (d <= last)
-        a0 = _mm512_add_epi64(a0, gather8(lo, hist, end));
-    return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1));
+    for (; d + 2LL * c <= last; d += 8LL * c, hist += 8)
+        a0 = _mm512_add_epi64(a0, gather8(_mm512_add_epi64(_mm512_set1_epi64(d), k.offs), hist, end));
+    return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1)) + taps_plain(hist, d, c, last);
 }
 
 TARGET_AVX512 static inline int64_t unity_avx512(const int32_t *hist, int32_t d)

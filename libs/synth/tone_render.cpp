@@ -24,24 +24,37 @@ static inline int32_t kernel_step(int32_t rate)
     return rate < FP22_ONE ? FP27_ONE : (int32_t)((1LL << 49) / rate);
 }
 
-template <int ISA>
-static inline int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last)
-{
+// Each version's kernel and its per-step constants.
+template <int ISA> struct version {
+    typedef kconst_plain consts;
+    static int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last, const consts &k)
+    {
+        return kernel_plain(hist, d, c, last, k);
+    }
+};
 #ifdef TONE_X86
-    if constexpr (ISA == TONE_AVX512)
-        return kernel_avx512(hist, d, c, last);
-    if constexpr (ISA == TONE_AVX2)
-        return kernel_avx2(hist, d, c, last);
+template <> struct version<TONE_AVX2> {
+    typedef kconst_avx2 consts;
+    TARGET_AVX2 static int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last, const consts &k)
+    {
+        return kernel_avx2(hist, d, c, last, k);
+    }
+};
+template <> struct version<TONE_AVX512> {
+    typedef kconst_avx512 consts;
+    TARGET_AVX512 static int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last, const consts &k)
+    {
+        return kernel_avx512(hist, d, c, last, k);
+    }
+};
 #endif
-    return kernel_plain(hist, d, c, last);
-}
 
 // Sum of the history from index 0 under the kernel from d on, one tap every c (d < c). At unity
 // step the 8 taps lie evenly over the table. A kernel of more than TONE_HIST taps (beyond 32 wave
 // samples per output sample) goes round the history again: each round starts back at the newest
 // sample.
 template <int ISA>
-static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c)
+static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const typename version<ISA>::consts &k)
 {
 #ifdef TONE_X86
     if constexpr (ISA == TONE_AVX512) {
@@ -54,11 +67,11 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c)
     }
 #endif
     if (c > KERNEL_END / TONE_HIST)
-        return kernel<ISA>(hist, d, c, KERNEL_END);
+        return version<ISA>::kernel(hist, d, c, KERNEL_END, k);
     int64_t acc = 0;
     for (; d <= KERNEL_END; d += TONE_HIST * c) {
         const int32_t last = d + (TONE_HIST - 1) * c;
-        acc += kernel<ISA>(hist, d, c, last < KERNEL_END ? last : KERNEL_END);
+        acc += version<ISA>::kernel(hist, d, c, last < KERNEL_END ? last : KERNEL_END, k);
     }
     return acc;
 }
@@ -165,6 +178,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     int32_t right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
+    typename version<ISA>::consts kc(c);
     int ended = 0;
     int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
     int32_t from = i;
@@ -197,12 +211,13 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         if (rate != c_rate) {
             c_rate = rate;
             c = kernel_step(rate);
+            kc = typename version<ISA>::consts(c);
         }
         int64_t x;
         if (reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
             x = reuse[i].x;
         } else {
-            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c);
+            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc);
             x = ((int64_t)c * (acc >> 27)) >> 27;
         }
         if (record)
