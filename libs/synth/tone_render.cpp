@@ -150,7 +150,9 @@ static inline void mix_piece(const tone_bus *bus, int32_t from, int32_t to, cons
         send_into(bus->out[3] + from, m, r, cho, to - from);
 }
 
-template <int ISA>
+// The loop of one version, for the filter off or on, with or without shared resampling (each
+// case keeps only the values it needs in registers).
+template <int ISA, bool OFF, bool SHARED>
 static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
                          const tone_shared *reuse)
 {
@@ -169,7 +171,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     // With the filter off (F = 1.0, Q = 2.0, mask A only) the recursion below is exactly a delay
     // of three samples with gain 128 and needs none of its products: g' = g + h,
     // h' = e x 2^27 - g', e' = e + f, f' = x - e'. Its states stay far inside every bound.
-    const int off = t->filt == 0;
+    const bool off = OFF;
     int64_t pos = t->pos, taken = t->taken;
     int32_t phase = t->phase, hidx = t->hidx;
     int32_t fe = t->fe, ff = t->ff;
@@ -214,19 +216,19 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             kc = typename version<ISA>::consts(c);
         }
         int64_t x;
-        if (reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
+        if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
             x = reuse[i].x;
         } else {
             const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc);
             x = ((int64_t)c * (acc >> 27)) >> 27;
         }
-        if (record)
+        if (SHARED && record)
             record[i] = {taken, phase, c, x};
 
         // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
         const int64_t e = fe, f = ff;
         int64_t g;
-        if (off) {
+        if constexpr (off) {
             g = fg + fh;
             fh = e * FP27_ONE - g;
             fe = (int32_t)(e + f);
@@ -270,23 +272,34 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     return 1;
 }
 
+template <int ISA>
+static inline int render_any(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
+                             const tone_shared *reuse)
+{
+    if (record || reuse)
+        return t->filt == 0 ? render<ISA, true, true>(s, t, bus, n, record, reuse)
+                            : render<ISA, false, true>(s, t, bus, n, record, reuse);
+    return t->filt == 0 ? render<ISA, true, false>(s, t, bus, n, record, reuse)
+                        : render<ISA, false, false>(s, t, bus, n, record, reuse);
+}
+
 static int render_portable(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
                            const tone_shared *reuse)
 {
-    return render<TONE_PORTABLE>(s, t, bus, n, record, reuse);
+    return render_any<TONE_PORTABLE>(s, t, bus, n, record, reuse);
 }
 
 #ifdef TONE_X86
 TARGET_AVX2 __attribute__((flatten)) static int render_avx2(synth_state *s, tone *t, const tone_bus *bus, int32_t n,
                                                             tone_shared *record, const tone_shared *reuse)
 {
-    return render<TONE_AVX2>(s, t, bus, n, record, reuse);
+    return render_any<TONE_AVX2>(s, t, bus, n, record, reuse);
 }
 
 TARGET_AVX512 __attribute__((flatten)) static int render_avx512(synth_state *s, tone *t, const tone_bus *bus,
                                                                 int32_t n, tone_shared *record, const tone_shared *reuse)
 {
-    return render<TONE_AVX512>(s, t, bus, n, record, reuse);
+    return render_any<TONE_AVX512>(s, t, bus, n, record, reuse);
 }
 #endif
 
