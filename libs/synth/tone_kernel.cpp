@@ -4,6 +4,20 @@
 
 const char *const tone_isa_name[TONE_NISA] = {"portable", "AVX2", "AVX-512"};
 
+void tone_ktab_make(tone_ktab *k, int32_t c)
+{
+    const int32_t width = (KERNEL_END / c + 1 + 7) & ~7, rows = ((c - 1) >> 21) + 2;
+    for (int32_t q = 0; q < rows; q++)
+        for (int32_t j = 0; j < width; j++) {
+            const int64_t i = q + (((int64_t)j * c) >> 21);
+            int32_t *p = k->pairs[q * width + j];
+            p[0] = i < RESAMPTAB_LEN - 1 ? resamppair[i][0] : 0;
+            p[1] = i < RESAMPTAB_LEN - 1 ? resamppair[i][1] : 0;
+        }
+    k->c = c;
+    k->width = width;
+}
+
 static int64_t plain(const int32_t *hist, int32_t d, int32_t c, int32_t last)
 {
     return kernel_plain(hist, d, c, last, kconst_plain(c));
@@ -21,6 +35,16 @@ TARGET_AVX512 static int64_t avx512(const int32_t *hist, int32_t d, int32_t c, i
     return c == FP27_ONE && last == KERNEL_END ? unity_avx512(hist, d) : kernel_avx512(hist, d, c, last, kconst_avx512(c));
 }
 
+TARGET_AVX2 static int64_t ktab_avx2(const int32_t *hist, int32_t d, const tone_ktab *k)
+{
+    return table_avx2(hist, d, k, kconst_avx2(k->c));
+}
+
+TARGET_AVX512 static int64_t ktab_avx512(const int32_t *hist, int32_t d, const tone_ktab *k)
+{
+    return table_avx512(hist, d, k, kconst_avx512(k->c));
+}
+
 static bool has_avx2()
 {
     __builtin_cpu_init();
@@ -33,8 +57,11 @@ static bool has_avx512()
            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
 }
 const tone_kernel_fn tone_kernels[TONE_NISA] = {plain, has_avx2() ? avx2 : nullptr, has_avx512() ? avx512 : nullptr};
+const tone_ktab_fn tone_ktab_kernels[TONE_NISA] = {nullptr, has_avx2() ? ktab_avx2 : nullptr,
+                                                   has_avx512() ? ktab_avx512 : nullptr};
 #else
 const tone_kernel_fn tone_kernels[TONE_NISA] = {plain, nullptr, nullptr};
+const tone_ktab_fn tone_ktab_kernels[TONE_NISA] = {nullptr, nullptr, nullptr};
 #endif
 
 int tone_isa = tone_kernels[TONE_AVX512] ? TONE_AVX512 : tone_kernels[TONE_AVX2] ? TONE_AVX2 : TONE_PORTABLE;

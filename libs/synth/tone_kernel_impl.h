@@ -40,6 +40,7 @@ static inline int64_t kernel_plain(const int32_t *hist, int32_t d, int32_t c, in
 // GCC 12 takes the intrinsics' own undefined fill values for uninitialized reads.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
@@ -108,6 +109,32 @@ TARGET_AVX2 static inline int64_t unity_avx2(const int32_t *hist, int32_t d)
     return sum4(_mm256_add_epi64(lo, hi));
 }
 
+// Through the table of the step: each group of taps loads its row's pairs and, where its fraction
+// carries, the next row's.
+TARGET_AVX2 static inline __m256i row4(const int32_t (*row)[2], int32_t width, __m256i f, __m256i jc,
+                                       const int32_t *hist)
+{
+    const __m256i s = _mm256_add_epi64(f, _mm256_and_si256(jc, _mm256_set1_epi64x(FRAC_MASK)));
+    const __m256i carry = _mm256_cmpgt_epi64(s, _mm256_set1_epi64x(FRAC_MASK));
+    const __m256i e = _mm256_blendv_epi8(_mm256_loadu_si256((const __m256i *)row),
+                                         _mm256_loadu_si256((const __m256i *)(row + width)), carry);
+    return taps4(s, e, _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)hist)));
+}
+
+TARGET_AVX2 static inline int64_t table_avx2(const int32_t *hist, int32_t d, const tone_ktab *t, const kconst_avx2 &k)
+{
+    const int32_t(*row)[2] = t->pairs + (d >> 21) * t->width;
+    const __m256i f = _mm256_set1_epi64x(d & FRAC_MASK), c4 = _mm256_set1_epi64x(4LL * t->c);
+    __m256i jc = k.offs, a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
+    for (int32_t j = 0; j < t->width; j += 8) {
+        a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f, jc, hist + j));
+        jc = _mm256_add_epi64(jc, c4);
+        a1 = _mm256_add_epi64(a1, row4(row + j + 4, t->width, f, jc, hist + j + 4));
+        jc = _mm256_add_epi64(jc, c4);
+    }
+    return sum4(_mm256_add_epi64(a0, a1));
+}
+
 TARGET_AVX512 static inline __m512i taps8(__m512i d, __m512i e, __m512i h)
 {
     const __m512i f = _mm512_and_si512(d, _mm512_set1_epi64(FRAC_MASK));
@@ -155,5 +182,31 @@ TARGET_AVX512 static inline int64_t unity_avx512(const int32_t *hist, int32_t d)
     const __m512i e = _mm512_loadu_si512(resampunity[d >> 21]);
     const __m512i h = _mm512_cvtepi32_epi64(_mm256_loadu_si256((const __m256i *)hist));
     return _mm512_reduce_add_epi64(taps8(_mm512_set1_epi64(d), e, h));
+}
+TARGET_AVX512 static inline __m512i row8(const int32_t (*row)[2], int32_t width, __m512i f, __m512i jc,
+                                         const int32_t *hist)
+{
+    const __m512i s = _mm512_add_epi64(f, _mm512_and_si512(jc, _mm512_set1_epi64(FRAC_MASK)));
+    const __mmask8 carry = _mm512_cmpgt_epi64_mask(s, _mm512_set1_epi64(FRAC_MASK));
+    const __m512i e = _mm512_mask_loadu_epi64(_mm512_loadu_si512(row), carry, row + width);
+    return taps8(s, e, _mm512_cvtepi32_epi64(_mm256_loadu_si256((const __m256i *)hist)));
+}
+
+TARGET_AVX512 static inline int64_t table_avx512(const int32_t *hist, int32_t d, const tone_ktab *t,
+                                                 const kconst_avx512 &k)
+{
+    const int32_t(*row)[2] = t->pairs + (d >> 21) * t->width;
+    const __m512i f = _mm512_set1_epi64(d & FRAC_MASK), c8 = _mm512_set1_epi64(8LL * t->c);
+    __m512i jc = k.offs, a0 = _mm512_setzero_si512(), a1 = _mm512_setzero_si512();
+    int32_t j = 0;
+    for (; j + 16 <= t->width; j += 16) {
+        a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f, jc, hist + j));
+        jc = _mm512_add_epi64(jc, c8);
+        a1 = _mm512_add_epi64(a1, row8(row + j + 8, t->width, f, jc, hist + j + 8));
+        jc = _mm512_add_epi64(jc, c8);
+    }
+    if (j < t->width)
+        a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f, jc, hist + j));
+    return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1));
 }
 #endif

@@ -54,16 +54,21 @@ template <> struct version<TONE_AVX512> {
 // samples per output sample) goes round the history again: each round starts back at the newest
 // sample.
 template <int ISA>
-static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const typename version<ISA>::consts &k)
+static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const typename version<ISA>::consts &k,
+                               const tone_ktab *tab)
 {
 #ifdef TONE_X86
     if constexpr (ISA == TONE_AVX512) {
         if (c == FP27_ONE)
             return unity_avx512(hist, d);
+        if (tab)
+            return table_avx512(hist, d, tab, k);
     }
     if constexpr (ISA == TONE_AVX2) {
         if (c == FP27_ONE)
             return unity_avx2(hist, d);
+        if (tab)
+            return table_avx2(hist, d, tab, k);
     }
 #endif
     if (c > KERNEL_END / TONE_HIST)
@@ -76,36 +81,50 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const 
     return acc;
 }
 
-// Stores the next k wave samples into the history, each one newest; 0 when a wave that does not
-// loop runs out. Runs between loop points need no end test.
-static inline int take_samples(const wave *z, int32_t *hist, int64_t *pos, int32_t *hidx, int32_t k)
+// Writes the wave's next samples ahead of the history, up to TONE_HIST of them below hidx (where
+// the ring holds only samples older than any the kernel reads), each one newer; stops where a
+// wave that does not loop runs out. Runs between loop points need no end test.
+static void write_ahead(const wave *z, int32_t *hist, int64_t *pos, int32_t hidx, int32_t *ahead)
 {
     int64_t p = *pos;
-    int32_t h = *hidx;
-    while (k > 0) {
+    int32_t a = *ahead;
+    while (a < TONE_HIST) {
         if (p >= z->len) {
             if (z->loop <= 0)
-                return 0;
+                break;
             p -= z->loop;
         }
-        const int32_t run = z->len - p < k ? (int32_t)(z->len - p) : k;
+        const int32_t run = z->len - p < TONE_HIST - a ? (int32_t)(z->len - p) : TONE_HIST - a;
         const int16_t *src = z->samples + p;
-        if (run <= h) {  // straight down from h - 1, not round the ring
-            int32_t *lo = hist + h - run, *hi = lo + TONE_HIST;
+        const int32_t top = (hidx - a) & (TONE_RING - 1);  // the entry above the first one written
+        if (run <= top) {  // straight down from top - 1, not round the ring
+            int32_t *lo = hist + top - run, *hi = lo + TONE_RING;
             for (int32_t m = 0; m < run; m++)
                 lo[run - 1 - m] = hi[run - 1 - m] = src[m] * 32;
         } else {
             for (int32_t m = 0; m < run; m++) {
-                const int32_t j = (h - 1 - m) & (TONE_HIST - 1);
-                hist[j] = hist[j + TONE_HIST] = src[m] * 32;
+                const int32_t j = (top - 1 - m) & (TONE_RING - 1);
+                hist[j] = hist[j + TONE_RING] = src[m] * 32;
             }
         }
-        h = (h - run) & (TONE_HIST - 1);
+        a += run;
         p += run;
-        k -= run;
     }
     *pos = p;
-    *hidx = h;
+    *ahead = a;
+}
+
+// Takes the next k wave samples into the history, each one newest; 0 when a wave that does not
+// loop runs out.
+static inline int take_samples(const wave *z, int32_t *hist, int64_t *pos, int32_t *hidx, int32_t *ahead, int32_t k)
+{
+    if (*ahead < k) {
+        write_ahead(z, hist, pos, *hidx, ahead);
+        if (*ahead < k)
+            return 0;
+    }
+    *hidx = (*hidx - k) & (TONE_RING - 1);
+    *ahead -= k;
     return 1;
 }
 
@@ -122,6 +141,18 @@ static int due_events(synth_state *s, tone *t)
         tone_adj(s, t);
     }
     return 1;
+}
+
+// The table of the voice's step where it resamples through one (the vector versions, in the
+// table's range): made where the step stays put, with no read-rate ramp.
+static_assert(KERNEL_END / TONE_HIST < KTAB_MIN_C, "a table's step resamples in one round");
+template <int ISA> static inline const tone_ktab *table_for(tone *t, int32_t c, int32_t rate_inc)
+{
+    if (ISA == TONE_PORTABLE || c >= FP27_ONE || c < KTAB_MIN_C)
+        return nullptr;
+    if (t->ktab.c != c && rate_inc == 0)
+        tone_ktab_make(&t->ktab, c);
+    return t->ktab.c == c ? &t->ktab : nullptr;
 }
 
 // A piece of gained samples into the buses, bus by bus in the order the per-sample mixing took; a
@@ -173,7 +204,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     // h' = e x 2^27 - g', e' = e + f, f' = x - e'. Its states stay far inside every bound.
     const bool off = OFF;
     int64_t pos = t->pos, taken = t->taken;
-    int32_t phase = t->phase, hidx = t->hidx;
+    int32_t phase = t->phase, hidx = t->hidx, ahead = t->ahead;
     int32_t fe = t->fe, ff = t->ff;
     int64_t fg = t->fg, fh = t->fh;
     int32_t rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
@@ -181,6 +212,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
     typename version<ISA>::consts kc(c);
+    const tone_ktab *tab = table_for<ISA>(t, c, rate_inc);
     int ended = 0;
     int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
     int32_t from = i;
@@ -191,7 +223,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         }
         // The whole wave samples the phase has passed (it never goes below 0).
         if (phase >= FP22_ONE) {
-            if (!take_samples(zone, hist, &pos, &hidx, phase >> 22)) {
+            if (!take_samples(zone, hist, &pos, &hidx, &ahead, phase >> 22)) {
                 ended = 1;
                 break;
             }
@@ -208,18 +240,20 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
             right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
             due = t->hooks ? t->hooks->delay : -1;
+            c_rate = -1;  // the ramp may have stopped: a table may pay now
         }
 
         if (rate != c_rate) {
             c_rate = rate;
             c = kernel_step(rate);
             kc = typename version<ISA>::consts(c);
+            tab = table_for<ISA>(t, c, rate_inc);
         }
         int64_t x;
         if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
             x = reuse[i].x;
         } else {
-            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc);
+            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc, tab);
             x = ((int64_t)c * (acc >> 27)) >> 27;
         }
         if (SHARED && record)
@@ -263,6 +297,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     t->taken = taken;
     t->phase = phase;
     t->hidx = hidx;
+    t->ahead = ahead;
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
     if (ended)
         return 0;

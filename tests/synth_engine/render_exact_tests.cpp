@@ -5,6 +5,7 @@
 // each version of the resampling kernel the processor can run.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,7 +120,11 @@ TEST(ResamplingKernel, EveryVersionGivesTheDefinedSum)
     std::vector<int32_t> steps = {c_max, c_max - 1, 1 << 26, (1 << 22) + 1, 1 << 22, c_min};
     for (int i = 0; i < 3000; i++)
         steps.push_back(c_min + (int32_t)(rng() % (uint32_t)(c_max - c_min)));
+    auto table = std::make_unique<tone_ktab>();
     for (int32_t c : steps) {
+        const bool tabled = c >= KTAB_MIN_C && c < FP27_ONE;
+        if (tabled)
+            tone_ktab_make(table.get(), c);
         for (int32_t d : {0, c - 1, (int32_t)(rng() % (uint32_t)c)}) {
             int32_t last = KERNEL_END;
             if (c <= KERNEL_END / TONE_HIST && d + (TONE_HIST - 1) * (int64_t)c < KERNEL_END)
@@ -127,6 +132,12 @@ TEST(ResamplingKernel, EveryVersionGivesTheDefinedSum)
             int64_t want = kernel_sum(hist.data(), d, c, last);
             for (int k : tone_isas())
                 ASSERT_EQ(tone_kernels[k](hist.data(), d, c, last), want) << tone_isa_name[k] << " c " << c << " d " << d;
+            for (int k : tone_isas()) {  // through the step's table, where the voices use one
+                if (tabled && last == KERNEL_END && tone_ktab_kernels[k]) {
+                    ASSERT_EQ(tone_ktab_kernels[k](hist.data(), d, table.get()), want)
+                        << tone_isa_name[k] << " table, c " << c << " d " << d;
+                }
+            }
         }
     }
 }
