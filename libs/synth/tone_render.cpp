@@ -81,9 +81,18 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const 
     return acc;
 }
 
+// Wave samples x 32 into both copies of the ring, each one below the one before it.
+static inline void write_down(int32_t *__restrict lo, int32_t *__restrict hi, const int16_t *__restrict src,
+                              int32_t n)
+{
+    for (int32_t m = 0; m < n; m++)
+        lo[n - 1 - m] = hi[n - 1 - m] = src[m] * 32;
+}
+
 // Writes the wave's next samples ahead of the history, up to TONE_HIST of them below hidx (where
 // the ring holds only samples older than any the kernel reads), each one newer; stops where a
-// wave that does not loop runs out. Runs between loop points need no end test.
+// wave that does not loop runs out. Runs between loop points need no end test; a run that goes
+// round the ring goes in two pieces.
 static void write_ahead(const wave *z, int32_t *hist, int64_t *pos, int32_t hidx, int32_t *ahead)
 {
     int64_t p = *pos;
@@ -96,17 +105,11 @@ static void write_ahead(const wave *z, int32_t *hist, int64_t *pos, int32_t hidx
         }
         const int32_t run = z->len - p < TONE_HIST - a ? (int32_t)(z->len - p) : TONE_HIST - a;
         const int16_t *src = z->samples + p;
-        const int32_t top = (hidx - a) & (TONE_RING - 1);  // the entry above the first one written
-        if (run <= top) {  // straight down from top - 1, not round the ring
-            int32_t *lo = hist + top - run, *hi = lo + TONE_RING;
-            for (int32_t m = 0; m < run; m++)
-                lo[run - 1 - m] = hi[run - 1 - m] = src[m] * 32;
-        } else {
-            for (int32_t m = 0; m < run; m++) {
-                const int32_t j = (top - 1 - m) & (TONE_RING - 1);
-                hist[j] = hist[j + TONE_RING] = src[m] * 32;
-            }
-        }
+        const int32_t top = ((hidx - a - 1) & (TONE_RING - 1)) + 1;  // above the first entry written
+        const int32_t first = run < top ? run : top;
+        write_down(hist + top - first, hist + TONE_RING + top - first, src, first);
+        if (run > first)
+            write_down(hist + TONE_RING - (run - first), hist + 2 * TONE_RING - (run - first), src + first, run - first);
         a += run;
         p += run;
     }
