@@ -61,6 +61,7 @@ struct tone {
     int32_t phase;          // fp22 of one wave sample still to consume
     int32_t hidx;
     int32_t ahead;          // wave samples written below hidx, not yet taken
+    int32_t kstep;          // kernel step the last rendered sample used
     // Wave samples x 32 in a ring, the newest taken at hidx and the TONE_HIST before it above it,
     // those written ahead below it (so that the kernel never reads a sample just stored); stored
     // twice (entry i + TONE_RING mirrors entry i) so that the kernel reads up to TONE_HIST taps

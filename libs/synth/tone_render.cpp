@@ -147,13 +147,14 @@ static int due_events(synth_state *s, tone *t)
 }
 
 // The table of the voice's step where it resamples through one (the vector versions, in the
-// table's range): made where the step stays put, with no read-rate ramp.
+// table's range). Made at a block's start for a step that stays put: the one the last block ended
+// with, with no read-rate ramp (bends and vibratos move it every block and keep the gathers).
 static_assert(KERNEL_END / TONE_HIST < KTAB_MIN_C, "a table's step resamples in one round");
-template <int ISA> static inline const tone_ktab *table_for(tone *t, int32_t c, int32_t rate_inc)
+template <int ISA> static inline const tone_ktab *table_at_start(tone *t, int32_t c, int32_t rate_inc)
 {
     if (ISA == TONE_PORTABLE || c >= FP27_ONE || c < KTAB_MIN_C)
         return nullptr;
-    if (t->ktab.c != c && rate_inc == 0)
+    if (t->ktab.c != c && rate_inc == 0 && c == t->kstep)
         tone_ktab_make(&t->ktab, c);
     return t->ktab.c == c ? &t->ktab : nullptr;
 }
@@ -215,7 +216,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
     typename version<ISA>::consts kc(c);
-    const tone_ktab *tab = table_for<ISA>(t, c, rate_inc);
+    const tone_ktab *tab = table_at_start<ISA>(t, c, rate_inc);
     int ended = 0;
     int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
     int32_t from = i;
@@ -243,14 +244,13 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
             right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
             due = t->hooks ? t->hooks->delay : -1;
-            c_rate = -1;  // the ramp may have stopped: a table may pay now
         }
 
         if (rate != c_rate) {
             c_rate = rate;
             c = kernel_step(rate);
             kc = typename version<ISA>::consts(c);
-            tab = table_for<ISA>(t, c, rate_inc);
+            tab = t->ktab.c == c ? &t->ktab : nullptr;
         }
         int64_t x;
         if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
@@ -300,6 +300,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     t->taken = taken;
     t->phase = phase;
     t->hidx = hidx;
+    t->kstep = c;
     t->ahead = ahead;
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
     if (ended)
