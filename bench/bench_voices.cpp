@@ -88,21 +88,24 @@ struct Instance {
             std::fill(b.begin(), b.end(), 0);
         const tone_bus main_bus = {{bus[0].data(), bus[1].data(), bus[2].data(), bus[3].data()}};
         const tone_bus fx_bus = {{bus[4].data(), bus[4].data(), bus[2].data(), bus[3].data()}};
-        synth_state *s = (synth_state *)h;
-        for (synth_chan &ch : s->chan)
-            for (synth_note **link = &ch.notes; *link;) {
-                if (synth_note_render(s, *link, &main_bus, &fx_bus, kBlock))
-                    link = &(*link)->next;
-                else
-                    synth_note_kill(s, link);
-            }
+        synth_voices_render((synth_state *)h, &main_bus, &fx_bus, kBlock);
     }
 };
 
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+// Time and heap allocations of one renderer, summed over the iterations.
+struct Tally {
+    double seconds = 0;
+    std::uint64_t allocs = 0;
+    template <class F> void add(F f)
+    {
+        const std::uint64_t a0 = alloc_counter::count();
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocs += alloc_counter::count() - a0;
+    }
+    benchmark::Counter allocs_per_iter() const { return {(double)allocs, benchmark::Counter::kAvgIterations}; }
+};
 
 // Args: voices, octaves up, resonant filter, instruction set of the voices' loop (-1 the widest
 // there is, else TONE_PORTABLE, TONE_AVX2, TONE_AVX512), layers at one pitch, effects (1: the
@@ -136,31 +139,22 @@ void BM_Voices(benchmark::State &state)
     in.run();
     f4.run();
     f7.run();
-    double ours = 0, fluid4 = 0, fluid7 = 0;
-    std::uint64_t allocs = 0;
+    Tally ours, fluid4, fluid7;
     for (auto _ : state) {
-        const std::uint64_t a0 = alloc_counter::count();
-        auto t0 = std::chrono::steady_clock::now();
-        (in.*render)();
-        ours += seconds(t0);
-        allocs += alloc_counter::count() - a0;
+        ours.add([&] { (in.*render)(); });
         benchmark::DoNotOptimize(in.l.data());
-        t0 = std::chrono::steady_clock::now();
-        f4.run();
-        fluid4 += seconds(t0);
-        t0 = std::chrono::steady_clock::now();
-        f7.run();
-        fluid7 += seconds(t0);
+        fluid4.add([&] { f4.run(); });
+        fluid7.add([&] { f7.run(); });
     }
     const double per = 1e9 / ((double)state.iterations() * voices * kBlock);
-    state.counters["allocs/iter"] = benchmark::Counter((double)allocs, benchmark::Counter::kAvgIterations);
-    state.counters["ns/voice-sample"] = ours * per;
-    state.counters["fluid4_ns"] = fluid4 * per;
-    state.counters["fluid7_ns"] = fluid7 * per;
-    state.counters["x_fluid4"] = ours / fluid4;
-    state.counters["x_fluid7"] = ours / fluid7;
+    state.counters["allocs/iter"] = ours.allocs_per_iter();
+    state.counters["ns/voice-sample"] = ours.seconds * per;
+    state.counters["fluid4_ns"] = fluid4.seconds * per;
+    state.counters["fluid7_ns"] = fluid7.seconds * per;
+    state.counters["x_fluid4"] = ours.seconds / fluid4.seconds;
+    state.counters["x_fluid7"] = ours.seconds / fluid7.seconds;
     state.counters["fluid_voices"] = f4.voices();
-    state.counters["load%"] = 100 * ours / (double)state.iterations() / (kBlock / kRate);
+    state.counters["load%"] = 100 * ours.seconds / (double)state.iterations() / (kBlock / kRate);
     tone_isa = chosen;
 }
 BENCHMARK(BM_Voices)
@@ -178,22 +172,15 @@ void BM_EmptyBlock(benchmark::State &state)
     FluidRef f4(4, kBlock);
     in.run();
     f4.run();
-    double ours = 0, fluid = 0;
-    std::uint64_t allocs = 0;
+    Tally ours, fluid;
     for (auto _ : state) {
-        const std::uint64_t a0 = alloc_counter::count();
-        auto t0 = std::chrono::steady_clock::now();
-        in.run();
-        ours += seconds(t0);
-        allocs += alloc_counter::count() - a0;
+        ours.add([&] { in.run(); });
         benchmark::DoNotOptimize(in.l.data());
-        t0 = std::chrono::steady_clock::now();
-        f4.run();
-        fluid += seconds(t0);
+        fluid.add([&] { f4.run(); });
     }
-    state.counters["allocs/iter"] = benchmark::Counter((double)allocs, benchmark::Counter::kAvgIterations);
-    state.counters["us"] = 1e6 * ours / (double)state.iterations();
-    state.counters["fluid_us"] = 1e6 * fluid / (double)state.iterations();
+    state.counters["allocs/iter"] = ours.allocs_per_iter();
+    state.counters["us"] = 1e6 * ours.seconds / (double)state.iterations();
+    state.counters["fluid_us"] = 1e6 * fluid.seconds / (double)state.iterations();
 }
 BENCHMARK(BM_EmptyBlock);
 

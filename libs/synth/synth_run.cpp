@@ -65,18 +65,23 @@ int synth_note_render(synth_state *s, synth_note *nt, const tone_bus *main_bus, 
     return alive;
 }
 
+void synth_voices_render(synth_state *s, const tone_bus *main_bus, const tone_bus *fx_bus, int32_t n)
+{
+    for (synth_chan &ch : s->chan)
+        for (synth_note **link = &ch.notes; *link;) {
+            if (synth_note_render(s, *link, main_bus, fx_bus, n))
+                link = &(*link)->next;
+            else
+                synth_note_kill(s, link);
+        }
+}
+
 static void render_voices(synth_state *s, int32_t *left, int32_t *right, int32_t n)
 {
     fx_instance *sat = s->fx[FX_SAT], *rev = s->fx[FX_REV], *cho = s->fx[FX_CHO];
     const tone_bus main_bus = {{left, right, rev->in[0], cho->in[0]}};
     const tone_bus fx_bus = {{sat->in[0], sat->in[0], rev->in[0], cho->in[0]}};
-    for (synth_chan &ch : s->chan)
-        for (synth_note **link = &ch.notes; *link;) {
-            if (synth_note_render(s, *link, &main_bus, &fx_bus, n))
-                link = &(*link)->next;
-            else
-                synth_note_kill(s, link);
-        }
+    synth_voices_render(s, &main_bus, &fx_bus, n);
 }
 
 // Whether the effect skips these n frames: their input is silent and its state would give only

@@ -123,3 +123,6 @@ void synth_note_kill(struct synth_state *s, struct synth_note **link);
 // its output ("main" or "fx"), deleting the voices that end; 0 when none is left.
 int synth_note_render(struct synth_state *s, struct synth_note *nt, const struct tone_bus *main_bus,
                       const struct tone_bus *fx_bus, int32_t n);
+// n samples of every sounding note into those bus sets; notes whose voices have all ended go.
+void synth_voices_render(struct synth_state *s, const struct tone_bus *main_bus, const struct tone_bus *fx_bus,
+                         int32_t n);

@@ -29,8 +29,7 @@ struct RenderExactTest : SynthTest {
     }
 
     // Renders every voice for n frames in calls of `call`, into the main buses (left, right,
-    // reverb, chorus) and the saturation input, and hashes them; ended notes go as in the block
-    // renderer.
+    // reverb, chorus) and the saturation input, and hashes them.
     void render_voices(uint64_t &h, int32_t n, int32_t call)
     {
         for (int32_t off = 0; off < n; off += call) {
@@ -38,13 +37,7 @@ struct RenderExactTest : SynthTest {
             std::vector<std::vector<int32_t>> b(5, std::vector<int32_t>(len));
             const tone_bus main_bus = {{b[0].data(), b[1].data(), b[2].data(), b[3].data()}};
             const tone_bus fx_bus = {{b[4].data(), b[4].data(), b[2].data(), b[3].data()}};
-            for (synth_chan &ch : s->chan)
-                for (synth_note **link = &ch.notes; *link;) {
-                    if (synth_note_render(s, *link, &main_bus, &fx_bus, len))
-                        link = &(*link)->next;
-                    else
-                        synth_note_kill(s, link);
-                }
+            synth_voices_render(s, &main_bus, &fx_bus, len);
             for (auto &x : b)
                 hash(h, x);
             for (int32_t v : b[0])
