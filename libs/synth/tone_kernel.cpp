@@ -6,7 +6,7 @@ const char *const tone_isa_name[TONE_NISA] = {"portable", "AVX2", "AVX-512"};
 
 void tone_ktab_make(tone_ktab *k, int32_t c)
 {
-    const int32_t width = (KERNEL_END / c + 1 + 7) & ~7, rows = ((c - 1) >> 21) + 2;
+    const int32_t taps = KERNEL_END / c + 1, width = (taps + 7) & ~7, rows = ((c - 1) >> 21) + 2;
     for (int32_t q = 0; q < rows; q++)
         for (int32_t j = 0; j < width; j++) {
             const int64_t i = q + (((int64_t)j * c) >> 21);
@@ -15,6 +15,7 @@ void tone_ktab_make(tone_ktab *k, int32_t c)
             p[1] = i < RESAMPTAB_LEN - 1 ? resamppair[i][1] : 0;
         }
     k->c = c;
+    k->taps = taps;
     k->width = width;
 }
 

@@ -23,7 +23,8 @@ typedef int64_t (*tone_kernel_fn)(const int32_t *hist, int32_t d, int32_t c, int
 #define KTAB_PAIRS 1040  // rows x width at the largest over those steps
 struct tone_ktab {
     int32_t c;      // the step it is made for; 0 none
-    int32_t width;  // taps per row: the most any sample has, rounded up to 8
+    int32_t taps;   // the most any sample has
+    int32_t width;  // taps per row: that rounded up to 8
     int32_t pairs[KTAB_PAIRS][2];
 };
 void tone_ktab_make(struct tone_ktab *k, int32_t c);

@@ -126,12 +126,15 @@ TARGET_AVX2 static inline int64_t table_avx2(const int32_t *hist, int32_t d, con
     const int32_t(*row)[2] = t->pairs + (d >> 21) * t->width;
     const __m256i f = _mm256_set1_epi64x(d & FRAC_MASK), c4 = _mm256_set1_epi64x(4LL * t->c);
     __m256i jc = k.offs, a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
-    for (int32_t j = 0; j < t->width; j += 8) {
+    int32_t j = 0;
+    for (; j + 4 < t->taps; j += 8) {
         a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f, jc, hist + j));
         jc = _mm256_add_epi64(jc, c4);
         a1 = _mm256_add_epi64(a1, row4(row + j + 4, t->width, f, jc, hist + j + 4));
         jc = _mm256_add_epi64(jc, c4);
     }
+    if (j < t->taps)
+        a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f, jc, hist + j));
     return sum4(_mm256_add_epi64(a0, a1));
 }
 
@@ -199,13 +202,13 @@ TARGET_AVX512 static inline int64_t table_avx512(const int32_t *hist, int32_t d,
     const __m512i f = _mm512_set1_epi64(d & FRAC_MASK), c8 = _mm512_set1_epi64(8LL * t->c);
     __m512i jc = k.offs, a0 = _mm512_setzero_si512(), a1 = _mm512_setzero_si512();
     int32_t j = 0;
-    for (; j + 16 <= t->width; j += 16) {
+    for (; j + 8 < t->taps; j += 16) {
         a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f, jc, hist + j));
         jc = _mm512_add_epi64(jc, c8);
         a1 = _mm512_add_epi64(a1, row8(row + j + 8, t->width, f, jc, hist + j + 8));
         jc = _mm512_add_epi64(jc, c8);
     }
-    if (j < t->width)
+    if (j < t->taps)
         a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f, jc, hist + j));
     return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1));
 }
