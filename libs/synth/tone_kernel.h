@@ -1,9 +1,9 @@
 // The resampling kernel's inner loop, the voices' hot spot: the history weighted by the windowed
 // sinc, interpolated between its table positions, one tap every c. A portable version, and on
-// processors that have them versions with 4-lane (AVX2) and 8-lane (AVX-512) gathers, which load
-// the taps in one piece at unity step; the widest is picked at start-up, for the voices' whole
-// per-sample loop (tone_render.cpp). All give exactly the same sums (integer arithmetic, added in
-// any order).
+// processors that have them versions with groups of 4 (AVX2) and 8 (AVX-512) taps, which gather
+// the taps' table pairs, or load them in one piece at unity step and through a steady step's own
+// table; the widest is picked at start-up, for the voices' whole per-sample loop
+// (tone_render.cpp). All give exactly the same sums (integer arithmetic, added in any order).
 #pragma once
 #include <cstdint>
 
@@ -28,7 +28,8 @@ struct tone_ktab {
     int32_t pairs[KTAB_PAIRS][2];
 };
 void tone_ktab_make(struct tone_ktab *k, int32_t c);
-// The kernel to the end (last = KERNEL_END) through the table of its step.
+// The kernel to the end (last = KERNEL_END) through the table of its step; hist must hold width
+// readable entries.
 typedef int64_t (*tone_ktab_fn)(const int32_t *hist, int32_t d, const struct tone_ktab *k);
 
 // The versions by instruction set.
