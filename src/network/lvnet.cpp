@@ -132,7 +132,7 @@ long lvnet_readseg(lvnet_conn* c, unsigned char* buffer, std::size_t n) {
     if (r > 0) return long(r);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return -1;
-    if (!c->stop.load()) {
+    if (!c->stop.load() && !c->dead.load()) {  // quiet after a stop, or after the sender's failure
       if (r == 0)
         logx("%s: read: connection closed", "lvnet_readseg");
       else
