@@ -29,11 +29,7 @@ struct End {
   lvnet_conn* echo_to = nullptr;  // B answers on its own connection
   static void Callback(void* user, int id, const unsigned char* p, unsigned long n) {
     auto& e = *static_cast<End*>(user);
-    EC_inbox box;
-    box.midi = &e.midi;
-    box.mtx_midi = &e.mtx_midi;
-    box.names = &e.names;
-    box.mtx_names = &e.mtx_names;
+    const EC_inbox box{&e.midi, &e.mtx_midi, &e.names, &e.mtx_names};
     EC_file_frame(box, 11, 9, id, p, n);
     if (e.echo_to) lvnet_send(e.echo_to, 1, p, n);
     e.arrived.notify_one();

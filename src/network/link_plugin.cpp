@@ -43,12 +43,7 @@ void Switched_off(Tuning& t) {
 void EC_Reception(void* user, int id, const unsigned char* payload, unsigned long n) {
   auto& p = *static_cast<Processor*>(user);
   Tuning& t = *p.tuning;
-  EC_inbox inbox;
-  inbox.midi = &p.tuning1->EC_in;
-  inbox.mtx_midi = &p.tuning1->mtx_EC_in;
-  inbox.names = &t.L_EC_names;
-  inbox.mtx_names = &t.mtx_EC_names;
-  inbox.dropped = &t.EC_dropped;
+  const EC_inbox inbox{&p.tuning1->EC_in, &p.tuning1->mtx_EC_in, &t.L_EC_names, &t.mtx_EC_names, &t.EC_dropped};
   EC_file_frame(inbox, t.id_input.load(), t.id_output.load(), id, payload, std::size_t(n));
 }
 

@@ -16,13 +16,7 @@ struct Inbox {
   std::vector<std::vector<unsigned char>> midi;
   std::mutex mtx_midi, mtx_names;
   EC_name_list names;
-  EC_inbox box;
-  Inbox() {
-    box.midi = &midi;
-    box.mtx_midi = &mtx_midi;
-    box.names = &names;
-    box.mtx_names = &mtx_names;
-  }
+  const EC_inbox box{&midi, &mtx_midi, &names, &mtx_names};
 };
 
 void File(void* user, int id, const unsigned char* payload, unsigned long n) {

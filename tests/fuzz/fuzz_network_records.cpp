@@ -33,11 +33,7 @@ int fuzz_network_records(const uint8_t* data, size_t size) {
   std::vector<std::vector<unsigned char>> midi;
   std::mutex mtx_midi, mtx_names;
   EC_name_list names;
-  EC_inbox box;
-  box.midi = &midi;
-  box.mtx_midi = &mtx_midi;
-  box.names = &names;
-  box.mtx_names = &mtx_names;
+  const EC_inbox box{&midi, &mtx_midi, &names, &mtx_names};
   EC_file_frame(box, id_input, id_output, sender, payload, n);
   if (id_input == 10 && (!midi.empty() || !names.empty())) __builtin_trap();
   if (sender == id_output && !midi.empty()) __builtin_trap();

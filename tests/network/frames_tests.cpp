@@ -125,11 +125,7 @@ TEST(Frames, RandomStreamsThroughReaderAndWalk) {
     std::vector<Bytes> midi;
     std::mutex mtx, mtx_names;
     EC_name_list names;
-    EC_inbox box;
-    box.midi = &midi;
-    box.mtx_midi = &mtx;
-    box.names = &names;
-    box.mtx_names = &mtx_names;
+    const EC_inbox box{&midi, &mtx, &names, &mtx_names};
     for (const auto& f : got) EC_file_frame(box, 11, 11, f.first, f.second.data(), f.second.size());
     for (const Bytes& m : midi) EXPECT_TRUE(EC_midi_complete(m.data(), m.size())) << "seed " << seed;
     for (const auto& e : names)

@@ -14,17 +14,9 @@ struct Inbox {
   EC_name_list names;
   std::mutex mtx_names;
   std::atomic<unsigned> dropped{0};
-  EC_inbox Box() {
-    EC_inbox b;
-    b.midi = &midi;
-    b.mtx_midi = &mtx_midi;
-    b.names = &names;
-    b.mtx_names = &mtx_names;
-    b.dropped = &dropped;
-    return b;
-  }
+  const EC_inbox box{&midi, &mtx_midi, &names, &mtx_names, &dropped};
   void File(int id_input, int id_output, int sender, const Bytes& payload) {
-    EC_file_frame(Box(), id_input, id_output, sender, payload.data(), payload.size());
+    EC_file_frame(box, id_input, id_output, sender, payload.data(), payload.size());
   }
 };
 
