@@ -1,11 +1,12 @@
 // The link's model code in the plug-in: connect and disconnect from the link switch, the sender thread,
 // the receive callback, the name announcement and the presence pass. Message thread, except the callback
 // (receiver thread) and the sender loop (its own thread).
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
 #include <system_error>
 
+#include "gui/com.h"
 #include "network/link.h"
 #include "network/lvnet.h"
 #include "network/records.h"
@@ -14,6 +15,20 @@
 
 void (*Link_wake_sender)(EC_Sender*) = [](EC_Sender* sender) { sender->Wake(); };
 const link_hub_ops* link_hub = nullptr;
+
+// The users window and its document come with the floating windows; until then the users text is kept
+// in s_EC only.
+const link_hub_ops link_hub_plugin = {
+    [](Com* c, int on) {
+      if (c->Tuning_opt_external_connect)
+        c->Tuning_opt_external_connect->setToggleState(on != 0, juce::dontSendNotification);
+    },
+    [](Com* c, bool enable) {
+      for (juce::ComboBox* b : {c->Tuning_id_input, c->Tuning_id_output})
+        if (b) b->setEnabled(enable);
+    },
+    nullptr,
+};
 
 namespace {
 

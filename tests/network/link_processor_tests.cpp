@@ -38,7 +38,10 @@ struct Instance {
   std::unique_ptr<Processor> p = std::make_unique<Processor>();
   std::unique_ptr<Com> hub = std::make_unique<Com>(nullptr, p->tuning, p->lattice, p->manager, p->pitch, p->tunplot,
                                                    p->netplot, p->markov, p->musician, p->edsyn, p->midi, p->dynsyn);
-  Instance() { p->prepareToPlay(48000, 64); }
+  Instance() {
+    p->prepareToPlay(48000, 64);
+    link_hub = &recording_hub;  // in place of the table the hub installs
+  }
   ~Instance() { Destroy(); }
   void Destroy() {
     hub.reset();  // the editor closes first, as a host does it
@@ -84,7 +87,6 @@ bool Eventually(F done) {
 struct Link_test : Instance_test {
   void SetUp() override {
     Instance_test::SetUp();
-    link_hub = &recording_hub;
     shown.clear();
   }
   void TearDown() override { link_hub = nullptr; }
@@ -160,14 +162,24 @@ TEST_F(Link_test, TheNameShowsTheIdsOneBased) {
 
 TEST_F(Link_test, NoServerSwitchesTheLinkBackOff) {
   Instance a;
+  link_hub = &link_hub_plugin;  // the hub's own table, on controls as the link page makes them
+  juce::ToggleButton link_switch;
+  juce::ComboBox id_input, id_output;
+  a.hub->Tuning_opt_external_connect = &link_switch;
+  a.hub->Tuning_id_input = &id_input;
+  a.hub->Tuning_id_output = &id_output;
+  link_switch.setToggleState(true, juce::dontSendNotification);
   testing::internal::CaptureStdout();
   a.Switch(1);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("EC not connected, error."), std::string::npos);
   EXPECT_EQ(a.p->tuning->opt_external_connect.load(), 0);
-  EXPECT_EQ(a.On_hub().link_switch, 0);
-  EXPECT_EQ(a.On_hub().ids_enabled, 0);
+  EXPECT_FALSE(link_switch.getToggleState());
+  EXPECT_FALSE(id_input.isEnabled());
+  EXPECT_FALSE(id_output.isEnabled());
   EXPECT_EQ(a.p->tuning->EC_x.load(), nullptr);
+  a.hub->Tuning_opt_external_connect = nullptr;
+  a.hub->Tuning_id_input = a.hub->Tuning_id_output = nullptr;
 }
 
 TEST_F(Link_test, WithoutAHubNothingConnects) {
