@@ -260,3 +260,35 @@ TEST_F(Link_test, APeerThatNeverReadsNeitherBlocksTheBlockNorTheSwitch) {
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
   close(listener);
 }
+
+TEST_F(Link_test, OnlyCompleteMessagesFromAHostileServerReachTheAudioSide) {
+  const int listener = Listen_local(55555);
+  ASSERT_GE(listener, 0);
+  Peer server;
+  Instance a;
+  std::thread accept([&] { server.Accept(listener); });
+  a.Switch(1);
+  accept.join();
+  server.Write(Frame(4, {0, 200, 0x90, 60, 100}));                        // len past the end
+  server.Write(Frame(4, {0, 0, 0, 3, 0x10, 60, 100, 1, 2, 0xC3, 0x28}));  // len 0, bad status, bad UTF-8
+  server.Write(Frame(4, {0, 3, 0x90, 61, 100, 0, 3, 0x80, 61, 0}));       // what may pass
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard<std::mutex> lock(a.p->tuning1->mtx_EC_in);
+    return a.p->tuning1->EC_in.size() >= 2;
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::lock_guard<std::mutex> lock(a.p->tuning1->mtx_EC_in);
+    EXPECT_EQ(a.p->tuning1->EC_in, (Midi_list{{0x90, 61, 100}, {0x80, 61, 0}}));
+  }
+  {
+    std::lock_guard<std::mutex> lock(a.p->tuning->mtx_EC_names);
+    EXPECT_TRUE(a.p->tuning->L_EC_names.empty());
+  }
+  server.Write(Header(4, 4097));
+  ASSERT_TRUE(Eventually([&] { return lvnet_dead(a.p->tuning->EC_x.load()) != 0; }));
+  testing::internal::CaptureStdout();
+  a.p->tuning->EC_tick(2);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("EC connection lost."), std::string::npos);
+  close(listener);
+}

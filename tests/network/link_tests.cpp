@@ -57,6 +57,10 @@ struct Linked : testing::Test {
   lvnet_conn* c = nullptr;
   void SetUp() override {
     ASSERT_GE(listener, 0);
+    // A small receive window on the peer: large frames leave in short writes, a peer that stops reading
+    // stalls the writer soon.
+    const int window = 4096;
+    setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
     std::string greeting;
     std::thread accept([&] { peer.Accept(listener, &greeting); });
     c = lvnet_init("127.0.0.1", std::to_string(Port_of(listener)).c_str(), Received::Callback, &received);
@@ -142,6 +146,15 @@ TEST_F(Linked, CloseMidFrameDeliversNothingAndLaterSendsHarmNothing) {
   const Bytes payload = {0, 1, 0xF8};
   EXPECT_EQ(lvnet_send(c, 0, payload.data(), payload.size()), 0);
   EXPECT_GE(c->fd.load(), 0) << "only the owner closes the socket";
+}
+
+TEST_F(Linked, WritesToAClosedPeerRaiseNoSignal) {
+  close(peer.fd);
+  peer.fd = -1;
+  const Bytes payload(1000, 1);
+  for (int i = 0; i < 100 && lvnet_send(c, 0, payload.data(), payload.size()) == 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(Wait_dead(c, 2000)) << "the process is still here: no SIGPIPE";
 }
 
 TEST_F(Linked, AResetEndsTheReceiverWithoutSpinning) {
