@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <thread>
 
@@ -162,11 +163,15 @@ TEST_F(Linked, AResetEndsTheReceiverWithoutSpinning) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   peer.Reset();
   ASSERT_TRUE(Wait_dead(c, 2000));
-  // The receiver has left: its join does not wait for a poll round.
-  const auto start = Clock::now();
-  lvnet_done(c);
-  c = nullptr;
-  EXPECT_LT(Ms_since(start), 50);
+  // The receiver has left rather than polling the dead socket: the process uses next to no time.
+  const auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  };
+  const double before = cpu();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(cpu() - before, 60.0);
   EXPECT_TRUE(log.Has("lvnet_readseg: read: "));
 }
 
