@@ -26,6 +26,13 @@ namespace {
 
 constexpr const char* dovozo_name = "Lirvane_DovoZO";
 
+// A whole-number parameter that says so, so that hosts step it (VST3 step count, LV2 integer) rather
+// than slide through values the plug-in would round.
+struct Stepped_int_parameter : juce::AudioParameterInt {
+  using AudioParameterInt::AudioParameterInt;
+  bool isDiscrete() const override { return true; }
+};
+
 // What an af_ operation changes on the GUI side must reach the displays and the audio side.
 void Mark_dependents(Tuning& t) {
   if (Manager* m = t.p_manager) {
@@ -168,8 +175,8 @@ void Processor::Create_host_parameters() {
                                StringArray{"12 keys/oct.", "6 keys/oct.", "4 keys/oct.", "3,6,12,keys/oct.",
                                            "4,7,12,keys/oct."},
                                0),
-      new AudioParameterInt(ParameterID("EdSyn_choix_PC", 3), "EdSyn_choix_PC", 1, 127, 121),
-      new AudioParameterInt(ParameterID("Midi_choix_PC", 4), "Midi_choix_PC", 0, 127, 1)};
+      new Stepped_int_parameter(ParameterID("EdSyn_choix_PC", 3), "EdSyn_choix_PC", 1, 127, 121),
+      new Stepped_int_parameter(ParameterID("Midi_choix_PC", 4), "Midi_choix_PC", 0, 127, 1)};
   for (int i = 0; i < 5; ++i) {
     parameters->host_parameters[i] = made[i];
     addParameter(made[i]);
