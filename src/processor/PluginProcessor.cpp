@@ -286,6 +286,10 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
     ops.ctlinfo(i, &ci);
     ops.onctl(midisyn.instance, i, ci.defval);
   }
+  // The engine starts every channel on its first patch: it takes the chosen instrument before the first
+  // block, whether or not the editor (which also sends the instrument's levels) has been opened.
+  if (ops.midi)
+    for (const auto& m : edsyn->Program_messages()) ops.midi(midisyn.instance, m.data(), m.size());
 }
 
 void Processor::releaseResources() {
