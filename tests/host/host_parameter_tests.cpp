@@ -86,6 +86,38 @@ TEST_P(HostParameters, AValueSetThroughTheHostIsTheOneThePluginHolds) {
   }
 }
 
+// An LV2 host shows the plug-in's values only once the plug-in has told them (JUCE's client answers no
+// request for them): each is told after activation. A VST3 host reads them itself and is told of no change.
+TEST_P(HostParameters, AfterActivationAnLv2HostIsToldEachValue) {
+  auto p = load_plugin(GetParam());
+  ASSERT_NE(p, nullptr);
+  struct Heard : juce::AudioProcessorParameter::Listener {
+    std::map<int, float> values;
+    void parameterValueChanged(int index, float value) override { values[index] = value; }
+    void parameterGestureChanged(int, bool) override {}
+  } heard;
+  std::vector<juce::AudioProcessorParameter*> ours;
+  for (auto* param : p->getParameters())
+    if (param->getName(100).startsWith("Tuning_") || param->getName(100).contains("choix_PC")) {
+      ours.push_back(param);
+      param->addListener(&heard);
+    }
+  ASSERT_EQ(ours.size(), 5u);
+  p->prepareToPlay(48000.0, 512);
+  for (int b = 0; b < 3; ++b) run_block(*p, {}, 512);
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+  for (auto* param : ours) {
+    param->removeListener(&heard);
+    const auto told = heard.values.find(param->getParameterIndex());
+    if (GetParam().format == Host_format::vst3) {
+      EXPECT_EQ(told, heard.values.end()) << param->getName(100) << " reported as changed";
+    } else {
+      ASSERT_NE(told, heard.values.end()) << param->getName(100) << " never told";
+      EXPECT_EQ(param->getText(told->second, 100), param->getText(param->getDefaultValue(), 100)) << param->getName(100);
+    }
+  }
+}
+
 TEST_P(HostParameters, InstancesDestroyedInEitherOrder) {
   for (int order = 0; order < 2; ++order) {
     auto a = load_plugin(GetParam());
