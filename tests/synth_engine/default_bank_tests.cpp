@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levels.h"
+#include "synth_fixture.h"
 #include "synth/patch.h"
 #include "synth/sound_list_synthe_brenk.h"
 #include "synth/synth.h"
@@ -73,13 +74,7 @@ std::vector<float> play(int program, std::initializer_list<int> keys, double rel
     constexpr int32_t rate_48000 = 8, block = 480;
     aplug_handle s = synth_plugin_ops.init(&host, nullptr);
     EXPECT_EQ(synth_plugin_ops.start(s, rate_48000, block), 1);
-    aplug_info info;
-    synth_plugin_ops.info(&info);
-    for (int i = 0; i < info.nctl; i++) {
-        aplug_ctlinfo ci;
-        synth_plugin_ops.ctlinfo(i, &ci);
-        synth_plugin_ops.onctl(s, i, ci.defval);
-    }
+    set_default_controls(s);
     auto send = [&](std::vector<uint8_t> m) { synth_plugin_ops.midi(s, m.data(), m.size()); };
     send({0xC0, (uint8_t)program});
     for (int key : keys)
