@@ -19,6 +19,16 @@ cmake --build build-san -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-san -j"$jobs" --output-on-failure --timeout 600
 
+# The plug-in code under AddressSanitizer: the in-process tests that create, automate and destroy instances
+# from several threads. Only the listed test binaries are built (JUCE's code is compiled once more for them).
+san_plugin_tests=(processor_stress_tests)
+cmake -S . -B build-san-plugins -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLIRVANE_SANITIZE=ON -DLIRVANE_SANITIZERS=address -DLIRVANE_BENCH=OFF
+cmake --build build-san-plugins -j"$jobs" --target "${san_plugin_tests[@]}"
+san_regex=$(printf '%s|' "${san_plugin_tests[@]}")
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  ctest --test-dir build-san-plugins -j"$jobs" --output-on-failure --timeout 900 -L "${san_regex%|}"
+
 # A short pass over every benchmark: they must run; their figures are for reading, not for passing.
 build/bench/lirvane_bench --benchmark_min_time=0.001 > build/bench_smoke.txt
 echo "all tests passed"

@@ -88,9 +88,13 @@ juce::AudioProcessor::BusesProperties Processor::lirvane_buses() {
 Processor::Processor()
     : juce::AudioProcessor(lirvane_buses()), midisyn(Engine_with_resources()), owner_id(New_owner_id()) {
   // The model's calls into the displays and the hub: host automation and restored states choose
-  // instruments before any editor opens.
-  Tuning_mark_dependents = Mark_dependents;
-  selector_hub = &selector_hub_plugin;
+  // instruments before any editor opens. Installed once, as hosts create instances on several threads.
+  static const bool hub_installed = [] {
+    Tuning_mark_dependents = Mark_dependents;
+    selector_hub = &selector_hub_plugin;
+    return true;
+  }();
+  (void)hub_installed;
   // The two tunings build their fraction tables (milliseconds) before the instance takes the lattice lock,
   // which the other instances' audio threads wait on for every note. Their index is the place the instance
   // is about to take in the registry (instances are created one at a time).
@@ -131,6 +135,7 @@ Processor::Processor()
   tuning->p_manager = manager;
   tuning->p_lirvane = lattice;
   tuning->p_processor = this;
+  tuning->gate = jobs;
   tuning1->p_manager = manager;
   manager->tuning = tuning;
   manager->lattice = lattice;
@@ -153,7 +158,7 @@ Processor::Processor()
     std::lock_guard<std::mutex> lock(mtx_lirvane);
     Raise_refresh_flags();
   }
-  parameters = new Parameters(tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);
+  parameters = new Parameters(jobs, tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);
   Create_host_parameters();
 
   mess_event.reserve(10);
@@ -199,6 +204,8 @@ void Processor::Announce_host_parameters() {
 
 Processor::~Processor() {
   if (verbose) std::cout << "Processor::~Processor()" << std::endl;
+  // No job of the instance starts from now on, and one that is running has ended.
+  jobs->Close();
   {
     // The instance leaves the registry before its audio-side objects go, so no other instance can reach
     // them; its notes leave the shared lattice with it (nobody could end them any more).
@@ -354,17 +361,21 @@ void Processor::changeProgramName(int, const juce::String&) {
   if (verbose) std::cout << "void Processor::changeProgramName (" << std::endl;
 }
 
-void Processor::getStateInformation(juce::MemoryBlock& destData) { parameters->Save_parameters(destData); }
+// Hosts save and restore states on any thread: through the gate, neither meets a posted handler half-way.
+void Processor::getStateInformation(juce::MemoryBlock& destData) {
+  jobs->Run([&] { parameters->Save_parameters(destData); });
+}
 void Processor::setStateInformation(const void* data, int sizeInBytes) {
-  parameters->Load_parameters(this, data, sizeInBytes);
+  jobs->Run([&] { parameters->Load_parameters(this, data, sizeInBytes); });
 }
 
+// Hosts call it on any thread; the GUI side it writes belongs to the message thread's jobs.
 void Processor::updateTrackProperties(const TrackProperties& properties) {
   std::cout << "processor.cc, track.name=" << properties.name << std::endl;
-  if (tuning) {
+  jobs->Run([&] {
     tuning->col = int(properties.colour.getARGB());
     tuning->track_name = properties.name.toStdString();
-  }
+  });
   std::lock_guard<std::mutex> lock(mtx_lirvane);
   Raise_refresh_flags();
 }

@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <mutex>
 #include <vector>
 
+#include "processor/posted_job.h"
 #include "processor/trace_queue.h"
 #include "synth/midisyn.h"
 #include "tuning/tuning.h"
@@ -86,6 +88,9 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   // null when it is gone. Caller holds mtx_lirvane.
   static Processor* Owner_of(const Note& note);
 
+  // Every job the instance hands to the message thread runs through this gate, which the destructor closes
+  // first. Declared first, so that it exists before any job and outlives them all.
+  const Job_gate_ptr jobs = std::make_shared<Job_gate>();
   Com* p_com = nullptr;  // the GUI hub while an editor is open
   EdSyn* edsyn = nullptr;
   Midisyn midisyn;
@@ -128,7 +133,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   std::vector<int> L_ln_min_copy;   // the lattice reference as the note-on road found it
   int source_midi = 0;              // 1 while the external-synthesizer selector's list is treated
   Trace_queue trace_queue;          // lines the audio thread reports without a trace switch
-  Trace_printer trace_printer{trace_queue};
+  Gated_timer trace_printer{jobs, [this] { trace_queue.Print_pending(std::cout, std::cerr); }, 100};
 
   // The running engine instance: its rate code, and the size of the output buffers it was started with
   // (the block loop renders at most engine_block_frames samples into at most engine_outputs channels).

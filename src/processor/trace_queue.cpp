@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 Trace_queue::Line* Trace_queue::Claim() {
   const std::uint32_t t = tail.load(std::memory_order_relaxed);
@@ -62,5 +61,3 @@ int Trace_queue::Print_pending(std::ostream& out, std::ostream& err) {
   if (printed > 0) out.flush();
   return printed;
 }
-
-void Trace_printer::timerCallback() { queue.Print_pending(std::cout, std::cerr); }

@@ -3,8 +3,6 @@
 // MIDI-control event, a received position code, a refused note) are formatted into fixed slots of a
 // lock-free ring and printed later by the message thread, so the audio thread never allocates or waits
 // on an output stream. One producer (the instance's audio thread) and one consumer (the message thread).
-#include <juce_events/juce_events.h>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -45,15 +43,4 @@ class Trace_queue {
   std::atomic<std::uint32_t> tail{0};  // next slot to write (producer)
   std::atomic<int> dropped{0};
   int dropped_reported = 0;            // consumer side
-};
-
-// Empties a queue on the message thread every 100 ms while its owner lives.
-class Trace_printer : private juce::Timer {
- public:
-  explicit Trace_printer(Trace_queue& q) : queue(q) { startTimer(100); }
-  ~Trace_printer() override { stopTimer(); }
-
- private:
-  void timerCallback() override;
-  Trace_queue& queue;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
@@ -9,13 +10,13 @@
 #include "synth/midi.h"
 #include "tuning/tuning.h"
 
-Parameters::Parameters(Tuning* tuning_, Lirvane* lattice_, Manager* manager_, Pitch* pitch_, Tunplot* tunplot_,
+Parameters::Parameters(Job_gate_ptr jobs_, Tuning* tuning_, Lirvane* lattice_, Manager* manager_, Pitch* pitch_, Tunplot* tunplot_,
                        Netplot* netplot_, Markov* markov_, Musician* musician_, EdSyn* edsyn_, Midi* midi_,
                        DynSyn* dynsyn_)
     : tuning(tuning_), lattice(lattice_), manager(manager_), pitch(pitch_), tunplot(tunplot_), netplot(netplot_),
-      markov(markov_), musician(musician_), edsyn(edsyn_), midi(midi_), dynsyn(dynsyn_) {}
+      markov(markov_), musician(musician_), edsyn(edsyn_), midi(midi_), dynsyn(dynsyn_), jobs(std::move(jobs_)) {}
 
-Parameters::~Parameters() { poster.cancelPendingUpdate(); }
+Parameters::~Parameters() = default;
 
 void Parameters::Save_parameters(juce::MemoryBlock& destData) {
   juce::XmlElement params("Params");
@@ -45,13 +46,13 @@ void Parameters::Transmit_Automation_Parameters(Processor*, int index) {
   std::unique_lock<std::mutex> lock(mtx, std::try_to_lock);
   if (!lock.owns_lock() || index < 0 || index >= 5) return;  // busy: dropped rather than blocking the caller
   pending.fetch_or(1u << index);
-  poster.triggerAsyncUpdate();
+  poster.Trigger();
 }
 
-void Parameters::Poster::handleAsyncUpdate() {
-  const unsigned changed = owner.pending.exchange(0);
+void Parameters::Handle_pending_automation() {
+  const unsigned changed = pending.exchange(0);
   for (int index = 0; index < 5; ++index)
-    if (changed & (1u << index)) owner.Handle_automation(index);
+    if (changed & (1u << index)) Handle_automation(index);
 }
 
 // Runs on the message thread: reads the parameter's current value and applies it to the GUI-side model.

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "processor/posted_job.h"
+
 class Com;
 class DynSyn;
 class EdSyn;
@@ -67,7 +69,7 @@ class Parameters {
   std::atomic<int> val_opt_restrict_D{0};
   std::atomic<std::uint8_t> req_reset_notes{0}, req_reset_all_notes{0}, req_reset_pitch{0};
 
-  Parameters(Tuning* tuning, Lirvane* lattice, Manager* manager, Pitch* pitch, Tunplot* tunplot, Netplot* netplot,
+  Parameters(Job_gate_ptr jobs, Tuning* tuning, Lirvane* lattice, Manager* manager, Pitch* pitch, Tunplot* tunplot, Netplot* netplot,
              Markov* markov, Musician* musician, EdSyn* edsyn, Midi* midi, DynSyn* dynsyn);
   ~Parameters();
 
@@ -77,19 +79,15 @@ class Parameters {
   // drops the change when the state holder is busy.
   void Transmit_Automation_Parameters(Processor* processor, int index);
   // Runs at once the handlers that Transmit_Automation_Parameters posted (message thread).
-  void Apply_posted_automation() { poster.handleUpdateNowIfNeeded(); }
+  void Apply_posted_automation() { poster.Run_now_if_pending(); }
 
  private:
   void Handle_automation(int index);
+  void Handle_pending_automation();
 
   // Automation may arrive on the audio thread, which must not allocate: a change is a bit of `pending`
-  // and one preallocated asynchronous update, which runs the handlers on the message thread (and is
-  // cancelled with the state holder).
-  struct Poster : juce::AsyncUpdater {
-    explicit Poster(Parameters& p) : owner(p) {}
-    void handleAsyncUpdate() override;
-    Parameters& owner;
-  };
+  // and one job made in advance, which runs the handlers on the message thread.
+  Job_gate_ptr jobs;
   std::atomic<unsigned> pending{0};
-  Poster poster{*this};
+  Posted_job poster{jobs, [this] { Handle_pending_automation(); }};
 };

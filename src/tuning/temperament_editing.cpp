@@ -112,12 +112,9 @@ void Tuning::Replace_key() {
   const std::string low = Notes[std::size_t(Pitch_class(replace_key))];
   const std::string high = Notes[std::size_t(Pitch_class(replace_key + 1))];
   // The answer reads the selection as it stands when the user answers, and only while this tuning lives.
-  std::weak_ptr<const char> life = alive;
   Show_alert("Question to modify the temperament",
              "you have selected a note in the interval [" + low + "," + high + "]. Choose which note to replace:",
-             {low, high, "Cancel"}, [this, life](int button) {
-               if (!life.expired()) Replace_key_answer(button);
-             });
+             {low, high, "Cancel"}, [this, gate = gate](int button) { gate->Run([&] { Replace_key_answer(button); }); });
 }
 
 void Tuning::Replace_key_answer(int button) {

@@ -43,5 +43,6 @@ Tuning::Tuning(int index, int fp_) : access_code(LIRVANE_ACCESS_CODE), fp(fp_), 
 }
 
 Tuning::~Tuning() {
+  gate->Close();
   if (verbose) std::cout << "Tuning::~Tuning(), this=" << static_cast<const void*>(this) << " fp=" << fp << "\n";
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tuning/divers.h"
+#include "tuning/job_gate.h"
 #include "tuning/lirvane.h"
 
 class Com;
@@ -237,8 +238,9 @@ class Tuning {
   std::thread* EC_thread_receiver = nullptr;
   std::thread* EC_thread_sender = nullptr;
 
-  // Expires with the tuning: answers that arrive later (a message box the user closes afterwards) check it.
-  std::shared_ptr<const char> alive = std::make_shared<const char>(0);
+  // Answers that arrive later (a message box the user closes afterwards) run through this gate, which
+  // closes with the tuning, or with the instance that gives the tuning its own.
+  Job_gate_ptr gate = std::make_shared<Job_gate>();
 
   // Fixed temperaments.
   void Construct_temperaments();

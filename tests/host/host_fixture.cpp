@@ -45,7 +45,7 @@ const Host_bundle& host_bundle(const char* edition) {
   throw std::runtime_error("no such edition");
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load_plugin(const Host_case& c, double rate, int block) {
+std::unique_ptr<juce::PluginDescription> find_plugin(const Host_case& c) {
   juce::OwnedArray<juce::PluginDescription> found;
   if (c.format == Host_format::vst3)
     format_named("VST3")->findAllTypesForFile(found, c.bundle->vst3);
@@ -55,10 +55,19 @@ std::unique_ptr<juce::AudioPluginInstance> load_plugin(const Host_case& c, doubl
     ADD_FAILURE() << "no plug-in found in " << (c.format == Host_format::vst3 ? c.bundle->vst3 : c.bundle->lv2);
     return nullptr;
   }
+  return std::make_unique<juce::PluginDescription>(*found[0]);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> create_plugin(const juce::PluginDescription& d, double rate, int block) {
   juce::String err;
-  auto p = formats().createPluginInstance(*found[0], rate, block, err);
-  if (p == nullptr) ADD_FAILURE() << "cannot create " << c.label() << ": " << err;
+  auto p = formats().createPluginInstance(d, rate, block, err);
+  if (p == nullptr) ADD_FAILURE() << "cannot create " << d.name << ": " << err;
   return p;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load_plugin(const Host_case& c, double rate, int block) {
+  const auto d = find_plugin(c);
+  return d ? create_plugin(*d, rate, block) : nullptr;
 }
 
 juce::MidiBuffer run_block(juce::AudioPluginInstance& p, const juce::MidiBuffer& in, int n,

@@ -24,6 +24,10 @@ const Host_bundle& host_bundle(const char* edition);
 
 // Loads one instance of the bundle; fails the current test (and returns null) when it cannot.
 std::unique_ptr<juce::AudioPluginInstance> load_plugin(const Host_case& c, double rate = 48000.0, int block = 512);
+// The two steps of load_plugin. Scanning belongs on the message thread; creating may be asked from any
+// thread, while the message thread dispatches (the framework then creates it there).
+std::unique_ptr<juce::PluginDescription> find_plugin(const Host_case& c);
+std::unique_ptr<juce::AudioPluginInstance> create_plugin(const juce::PluginDescription& d, double rate, int block);
 
 // Runs one block of `n` samples through the plug-in with the given MIDI; returns the MIDI the plug-in gave back.
 juce::MidiBuffer run_block(juce::AudioPluginInstance& p, const juce::MidiBuffer& in, int n,
