@@ -10,6 +10,7 @@
 
 #include "../utils/temp_dir.h"
 #include "synth/synth_state.h"
+#include "synth/tone_kernel.h"
 #include "utils/appdata.h"
 #include "utils/fatal.h"
 #include "utils/xmalloc.h"
@@ -58,11 +59,11 @@ struct SynthTest : ::testing::Test {
     void TearDown() override { close(); }
 
     // Loads the bank and starts an instance with every control at its default, as the plug-in does.
-    void open(const std::string &conf, int32_t rate = 8, int32_t block = 256)
+    void open(const std::string &conf, int32_t rate = 8, int32_t block = 256, const std::string &raw = sine_raw())
     {
         blocks_before = xmalloc_count();
         aplug_clear_failed();
-        dir.write("Tandrel/Synth/data/sine.raw", sine_raw());
+        dir.write("Tandrel/Synth/data/sine.raw", raw);
         dir.write("Tandrel/Synth/data/midisyn.conf", conf);
         dir.write("Tandrel-Synth/log2", "");
         appdata_setdirs(dir.str().c_str(), dir.str().c_str());
@@ -142,4 +143,25 @@ inline int32_t peak(const std::vector<int32_t> &x, size_t from = 0, size_t to = 
     for (size_t i = from; i < x.size() && i < to; i++)
         m = std::max<int64_t>(m, std::llabs(x[i]));
     return (int32_t)m;
+}
+
+// The instruction sets the voices can use on this processor; each must give the same samples.
+inline std::vector<int> tone_isas()
+{
+    std::vector<int> v;
+    for (int k = 0; k < TONE_NISA; k++)
+        if (tone_kernels[k])
+            v.push_back(k);
+    return v;
+}
+
+// Runs f under each of them in turn.
+template <class F> void for_each_isa(F f)
+{
+    const int chosen = tone_isa;
+    for (int k : tone_isas()) {
+        tone_isa = k;
+        f(tone_isa_name[k]);
+    }
+    tone_isa = chosen;
 }
