@@ -9,6 +9,8 @@
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/com.h"
+#include "network/records.h"
+#include "network/sender.h"
 #include "processor/PluginEditor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
@@ -136,6 +138,7 @@ Processor::Processor()
   tuning->p_lirvane = lattice;
   tuning->p_processor = this;
   tuning->gate = jobs;
+  tuning->EC_sender = new EC_Sender();
   tuning1->p_manager = manager;
   manager->tuning = tuning;
   manager->lattice = lattice;
@@ -167,7 +170,7 @@ Processor::Processor()
   L_midi_in.reserve(50);
   L_midi_out.reserve(50);
   L_n_work.reserve(N_primes);
-  L_bytes.reserve(1000);
+  L_bytes.reserve(EC_pending_limit);
   L_midi_EC_out.reserve(1000);
 }
 
@@ -206,6 +209,8 @@ Processor::~Processor() {
   if (verbose) std::cout << "Processor::~Processor()" << std::endl;
   // No job of the instance starts from now on, and one that is running has ended.
   jobs->Close();
+  // The link's threads use this instance: they stop before anything of it goes.
+  tuning->EC_disconnect();
   {
     // The instance leaves the registry before its audio-side objects go, so no other instance can reach
     // them; its notes leave the shared lattice with it (nobody could end them any more).
@@ -229,6 +234,7 @@ Processor::~Processor() {
   pitch1 = nullptr;
   for (auto* p : getParameters()) p->removeListener(this);
   delete parameters;
+  delete tuning->EC_sender;
   delete tuning;
   delete manager;
   delete lattice;
