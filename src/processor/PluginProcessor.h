@@ -168,6 +168,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 
   static BusesProperties lirvane_buses();  // "Input" and "Sidechain" mono, "Output" stereo
   void Create_host_parameters();
+  void Announce_host_parameters();
   void Stop_engine();
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Processor)
