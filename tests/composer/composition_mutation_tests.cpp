@@ -111,6 +111,8 @@ TEST(CompositionMutations, AcceptedWellFormedOrRefusedAtALine) {
     }
   }
   // Both outcomes are exercised.
+  RecordProperty("accepted", accepted);
+  RecordProperty("refused", refused);
   EXPECT_GT(accepted, 1000);
   EXPECT_GT(refused, 1000);
 }
