@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class Com;
 class Manager;
 class Musician;
 class Processor;
@@ -13,6 +14,7 @@ class Markov {
  public:
   Markov();
 
+  Com* p_com = nullptr;            // the GUI hub while the editor is open
   Musician* musician = nullptr;   // the player
   Manager* manager = nullptr;
   Processor* processor = nullptr;  // the owning instance
@@ -22,6 +24,7 @@ class Markov {
 
 class Musician {
  public:
+  Com* p_com = nullptr;      // the GUI hub while the editor is open
   Markov* markov = nullptr;  // the composer
   // The composed events, drained by the block loop under a try-lock.
   std::vector<std::vector<unsigned char>> L_midi;

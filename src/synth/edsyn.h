@@ -59,6 +59,8 @@ public:
   void Refresh_choix_name();
   void Refresh_choix_numbers();
   void Send_selection();
+  // The note views take the octave range of the chosen program, when it has one (hub or not).
+  void Apply_views_range();
 
 private:
   void Queue(std::vector<unsigned char> message);

@@ -152,6 +152,8 @@ class Tuning {
   std::string track_name;
   std::vector<std::string> L_names_plugins;
   int i_plugin = 0;
+  // GUI side, with an editor open: L_names_plugins and i_plugin from the registry of instances.
+  void Refresh_list_plugins();
   int opt_select = 1;  // 1 least dissonant candidate, 2 the second least
   int ch_out_min = 0;
   int ch_out_max = 15;
