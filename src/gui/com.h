@@ -9,7 +9,6 @@
 #include <array>
 #include <memory>
 
-#include "tuning/job_gate.h"
 
 class DynSyn;
 class EdSyn;

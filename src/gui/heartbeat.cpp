@@ -8,6 +8,7 @@
 #include "display/tunplot.h"
 #include "gui/com.h"
 #include "gui/model_text.h"
+#include "gui/page_base.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
@@ -76,8 +77,7 @@ void Com::Midi_control_requests() {
     }
     if (Take(r.req_best_reson)) {
       t.best_reson = r.val_best_reson;
-      if (Tuning_best_reson && Tuning_best_reson->getValue() != t.best_reson)
-        Tuning_best_reson->setValue(t.best_reson, juce::sendNotificationAsync);
+      Show_value(Tuning_best_reson, t.best_reson);
       m.changed = 1;
     }
     if (Take(r.req_I_key_min)) {
@@ -108,8 +108,7 @@ void Com::Midi_control_requests() {
     }
     if (Take(r.req_opt_restrict_D)) {
       t.opt_restrict_D = r.val_opt_restrict_D;
-      if (Tuning_opt_restrict_D && Tuning_opt_restrict_D->getValue() != t.opt_restrict_D)
-        Tuning_opt_restrict_D->setValue(t.opt_restrict_D, juce::sendNotificationAsync);
+      Show_value(Tuning_opt_restrict_D, t.opt_restrict_D);
       m.changed = 1;
     }
     if (Take(r.req_reset_notes)) m.Reset_notes();

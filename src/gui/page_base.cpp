@@ -57,6 +57,10 @@ bool Slider_shows(const juce::Slider& slider, double value) {
   return step > 0 ? d <= step * 1e-6 : d == 0.0;
 }
 
+void Show_value(juce::Slider* slider, double value) {
+  if (slider && !Slider_shows(*slider, value)) slider->setValue(value, juce::sendNotificationAsync);
+}
+
 bool Combo_choice(const juce::ComboBox& combo, int& choice) {
   const int id = combo.getSelectedId();
   if (id == 0) return false;

@@ -64,6 +64,9 @@ class Page_base : public juce::Component {
 // Whether a slider already shows `value`: within a millionth of its step (the framework snaps 0.1 on a
 // 0.01 step to 0.09999999999999999), exactly when it has no step.
 bool Slider_shows(const juce::Slider& slider, double value);
+// Sets a slider that exists to `value` when it does not show it, notifying asynchronously (so an unchanged
+// slider runs no handler).
+void Show_value(juce::Slider* slider, double value);
 // The value a page handler stores from a combo (selected id - 1), or false when the combo has no selection:
 // no item for the value, or an empty list.
 bool Combo_choice(const juce::ComboBox& combo, int& choice);

@@ -26,10 +26,6 @@ void Show_list(juce::ComboBox* combo, const std::vector<std::string>& list, int&
   combo->setSelectedId(choice + 1, juce::sendNotificationAsync);
 }
 
-void Show_number(juce::Slider* slider, double value) {
-  if (slider && !Slider_shows(*slider, value)) slider->setValue(value, juce::sendNotificationAsync);
-}
-
 template <class T>
 void Show_text(juce::TextEditor* field, T value) {
   if (field) field->setText(Number_text(value), true);
@@ -70,7 +66,7 @@ void Com::Met_a_jour_Manager_chord_name() {
   if (Manager_chord_name && manager) Manager_chord_name->setText(Model_text(manager->chord_name), true);
 }
 void Com::Met_a_jour_Manager_vel_chord() {
-  if (manager) Show_number(Manager_vel_chord, manager->vel_chord);
+  if (manager) Show_value(Manager_vel_chord, manager->vel_chord);
 }
 
 // Both thumbs in one call: set one after the other, the lower thumb could not pass the old upper one
@@ -81,7 +77,7 @@ void Com::Met_a_jour_Tunplot_o_min() {
     Tunplot_o_min->setMinAndMaxValues(tunplot->o_min, tunplot->o_max, juce::sendNotificationAsync);
 }
 void Com::Met_a_jour_Tunplot_width_forest() {
-  if (tunplot) Show_number(Tunplot_width_forest, tunplot->width_forest);
+  if (tunplot) Show_value(Tunplot_width_forest, tunplot->width_forest);
 }
 
 void Com::Met_a_jour_EdSyn_choix_category() {
@@ -91,7 +87,7 @@ void Com::Met_a_jour_EdSyn_choix_name() {
   if (edsyn) Show_list(EdSyn_choix_name, edsyn->Lnames, edsyn->choix_name);
 }
 void Com::Met_a_jour_EdSyn_choix_PC() {
-  if (edsyn) Show_number(EdSyn_choix_PC, edsyn->choix_PC);
+  if (edsyn) Show_value(EdSyn_choix_PC, edsyn->choix_PC);
 }
 void Com::Met_a_jour_Midi_choix_synthe() {
   if (midi) Show_list(Midi_choix_synthe, midi->L_synthe, midi->choix_synthe);
@@ -106,13 +102,13 @@ void Com::Met_a_jour_Midi_choix_name() {
   if (midi) Show_list(Midi_choix_name, midi->Lnames, midi->choix_name);
 }
 void Com::Met_a_jour_Midi_choix_MSB() {
-  if (midi) Show_number(Midi_choix_MSB, midi->choix_MSB);
+  if (midi) Show_value(Midi_choix_MSB, midi->choix_MSB);
 }
 void Com::Met_a_jour_Midi_choix_LSB() {
-  if (midi) Show_number(Midi_choix_LSB, midi->choix_LSB);
+  if (midi) Show_value(Midi_choix_LSB, midi->choix_LSB);
 }
 void Com::Met_a_jour_Midi_choix_PC() {
-  if (midi) Show_number(Midi_choix_PC, midi->choix_PC);
+  if (midi) Show_value(Midi_choix_PC, midi->choix_PC);
 }
 
 void Com::Enable_Midi_selection(bool enable) {

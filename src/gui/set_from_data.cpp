@@ -151,11 +151,9 @@ void Set_control(Com& hub, const Set_from_data_row& row) {
     case K::combo:
       static_cast<juce::ComboBox*>(control)->setSelectedId(int(number) + 1, juce::sendNotificationAsync);
       break;
-    case K::slider: {
-      auto* s = static_cast<juce::Slider*>(control);
-      if (!Slider_shows(*s, number)) s->setValue(number, juce::sendNotificationAsync);
+    case K::slider:
+      Show_value(static_cast<juce::Slider*>(control), number);
       break;
-    }
     case K::range: {
       // Both thumbs at once: set one after the other, the lower thumb could not pass the old upper one.
       auto* s = static_cast<juce::Slider*>(control);

@@ -94,8 +94,7 @@ void Exponent_sliders(Tuning& t) {
   const int values[5] = {t.E_n3, t.E_n5, t.E_n7, t.E_n11, t.E_n13};
   const auto sliders = Exponent_sliders_of(*t.p_com);
   for (std::size_t k = 0; k < 5; k++) {
-    juce::Slider* s = sliders[k];
-    if (s && !Slider_shows(*s, values[k])) s->setValue(values[k], juce::sendNotificationAsync);
+    Show_value(sliders[k], values[k]);
   }
 }
 
