@@ -1,7 +1,10 @@
 // The panel core through the harness, in each edition: the editor and its hub, the heartbeat, the
 // refreshes from the model, the set-from-data rules and the small widgets.
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "composer/markov.h"
 #include "display/netplot.h"
@@ -543,6 +546,32 @@ TEST_F(Restored, AStatePlaysTheSameWithoutAnEditorAsThroughOne) {
   const Midi_list through = Play(&state, true);
   EXPECT_EQ(without, through);
   EXPECT_NE(without, defaults) << "the state changes what is played";
+}
+
+}  // namespace
+
+namespace {
+
+// An LV2 host makes and deletes the editor on its own thread while the plug-in's message thread runs the
+// heartbeat: no tick may run on a hub or an instance that is being deleted.
+TEST_F(Restored, EditorsMadeAndDeletedOnAHostThreadNeverMeetTheirHeartbeat) {
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    for (int i = 0; i < 12; ++i) {
+      std::unique_ptr<juce::AudioProcessorEditor> e(p->createEditor());
+      std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 == 0 ? 130 : 20));
+    }
+    done = true;
+  });
+  int ticks_before = p->manager->tick;
+  while (!done) {
+    juce::dispatchNextMessageOnSystemQueue(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  host.join();
+  Deliver();
+  EXPECT_GT(p->manager->tick, ticks_before) << "the heartbeat ran meanwhile";
+  EXPECT_EQ(p->p_com, nullptr);
 }
 
 }  // namespace

@@ -3,10 +3,6 @@
 #include "support/x_errors.h"
 #include "utils/appdata.h"
 
-namespace juce {
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);  // JUCE's own, for hosts' loops
-}
-
 void Panel_test::SetUp() {
   static const bool x_errors_tolerated = (Tolerate_x_errors(), true);
   (void)x_errors_tolerated;

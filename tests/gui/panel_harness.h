@@ -15,6 +15,10 @@
 #include "processor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);  // JUCE's own, for hosts' loops
+}
+
 struct Panel_test : testing::Test {
   static constexpr double rate = 48000.0;
   static constexpr int block = 64;
