@@ -78,11 +78,15 @@ juce::AudioProcessor::BusesProperties Processor::lirvane_buses() {
 Processor::Processor()
     : juce::AudioProcessor(lirvane_buses()), midisyn(Engine_with_resources()), owner_id(New_owner_id()) {
   // The model's calls into the displays and the hub: host automation and restored states choose
-  // instruments before any editor opens.
-  Tuning_mark_dependents = Mark_dependents;
-  selector_hub = &selector_hub_plugin;
-  tuning_panel = &tuning_panel_plugin;
-  manager_hub = &manager_hub_plugin;
+  // instruments before any editor opens. Installed once, as hosts create instances on several threads.
+  static const bool hub_installed = [] {
+    Tuning_mark_dependents = Mark_dependents;
+    selector_hub = &selector_hub_plugin;
+    tuning_panel = &tuning_panel_plugin;
+    manager_hub = &manager_hub_plugin;
+    return true;
+  }();
+  (void)hub_installed;
   // The two tunings build their fraction tables (milliseconds) before the instance takes the lattice lock,
   // which the other instances' audio threads wait on for every note. Their index is the place the instance
   // is about to take in the registry (instances are created one at a time).
@@ -398,12 +402,13 @@ void Processor::setStateInformation(const void* data, int sizeInBytes) {
   jobs->Run([&] { parameters->Load_parameters(this, data, sizeInBytes); });
 }
 
+// Hosts call it on any thread; the GUI side it writes belongs to the message thread's jobs.
 void Processor::updateTrackProperties(const TrackProperties& properties) {
   std::cout << "processor.cc, track.name=" << properties.name << std::endl;
-  if (tuning) {
+  jobs->Run([&] {
     tuning->col = int(properties.colour.getARGB());
     tuning->track_name = properties.name.toStdString();
-  }
+  });
   std::lock_guard<std::mutex> lock(mtx_lirvane);
   Raise_refresh_flags();
 }

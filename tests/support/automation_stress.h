@@ -1,7 +1,8 @@
 #pragma once
 // What a plug-in validator's automation stage does to an instance, for the host and the in-process stress
-// tests: blocks cut into 32-sample sub-blocks, every parameter set to a random value before each one on
-// the processing thread, random notes where the edition plays MIDI, and now and then the state saved and
+// tests: blocks cut into 32-sample sub-blocks, every automatable parameter set to a random value before
+// each one on the processing thread (a VST3 host also lists the MIDI controllers as parameters that cannot
+// be automated), random notes where the edition plays MIDI, and now and then the state saved and
 // restored on the same thread.
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,6 +21,7 @@ inline void Automate_and_play(juce::AudioProcessor& p, int block, int blocks, bo
   for (int b = 0; b < blocks; ++b) {
     for (int start = 0; start < block; start += sub_block) {
       for (auto* param : params) {
+        if (!param->isAutomatable()) continue;
         const float v = value(rng);
         if (notify_host)
           param->setValueNotifyingHost(v);  // what a plug-in wrapper does with a host's value
