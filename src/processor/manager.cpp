@@ -225,7 +225,9 @@ void Manager::Data_manager_to_processor() {
   // built here, before the lock that the audio thread waits on, and only swapped in under it.
   const bool new_table = g.i_dim != a.i_dim;
   if (new_table) {
-    g.Create_rational_table();  // also brings a damaged i_dim back into range
+    // A handler that changed the dimension has built the GUI side's table already; a state load has not
+    // (the build also brings a damaged i_dim back into range).
+    if (g.TR_i_dim != g.i_dim) g.Create_rational_table();
     TR_Ln_next = g.TR_Ln;
     TR_x_next = g.TR_x;
   }

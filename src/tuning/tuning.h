@@ -131,6 +131,7 @@ class Tuning {
   int N_per_semitone = 20;
   std::vector<std::vector<int>> TR_Ln;  // the fraction table, sorted by pitch, relative to the reference
   std::vector<double> TR_x;             // Pitch_x of each TR_Ln entry
+  int TR_i_dim = -1;                    // the dimension TR_Ln was last built for
   std::atomic<int> key_n_ref{60};       // key of the reference note, written by the shared lattice
   std::vector<int> L_shift{0};          // temperament shift
   int key_ref = 60;                     // key of entry 0 of a fixed temperament, 60..71
