@@ -1,8 +1,9 @@
 // The synthesizer's voices at 48 kHz: cost per voice-sample for 1 to 128 voices, at unity pitch and
-// three octaves up, filter off and resonant, and the load against the block period; then the worst
-// block that also takes 64 note-ons, each stealing a note. Rendering must not allocate. The
-// 128-voice cases also run with the portable resampling kernel, as on processors without gathers,
-// and with two layers of one wave at one pitch, which share their resampling.
+// three octaves up, filter off and resonant, and the load against the block period, side by side
+// with FluidSynth's; the cost of a block in which nothing sounds; then the worst block that also
+// takes 64 note-ons, each stealing a note. Rendering must not allocate. The 128-voice cases also
+// run with each instruction set's loop (the portable one as on processors without gathers), and
+// with two layers of one wave at one pitch, which share their resampling.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,18 +15,18 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "fluid_ref.h"
 #include "synth/synth_state.h"
 #include "synth/tone_kernel.h"
 #include "utils/appdata.h"
+#include "voices_bank.h"
 
 namespace {
 
 constexpr int32_t kBlock = 256;
 constexpr double kRate = 48000;
 
-// A temporary bank: a looped sine at key 69; programs 0 and 1 (one layer, and two a cent apart, so
-// that each voice resamples on its own; filter off), 2 and 3 (the same through a resonant
-// low-pass), 4 and 5 (two layers at one pitch, filter off and resonant).
+// The benchmark's bank in a temporary folder.
 struct Bank {
     std::filesystem::path dir;
     Bank()
@@ -34,22 +35,8 @@ struct Bank {
         dir = mkdtemp(tmpl);
         std::filesystem::path data = dir / "Tandrel/Synth/data";
         std::filesystem::create_directories(data);
-        std::ofstream raw(data / "sine.raw", std::ios::binary);
-        for (int i = 0; i < 1200; i++) {
-            int16_t v = (int16_t)std::lround(20000 * std::sin(2 * M_PI * 11 * i / 1200.0));
-            raw.write((const char *)&v, 2);
-        }
-        raw.close();
-        std::string lay = "wav sine\n", res = "wav sine\nfilt lowpass\ncut.base 90\nres.base 100\n";
-        std::string cent = "pitch.base 64.01\n";  // a cent above the default
-        std::ofstream(data / "midisyn.conf")
-            << "wav sine {\nmap key = 0:127 {\ndata \"sine.raw\"\nloop 1200\npitch 69\n}\n}\n"
-            << "patch 0 {\nlayer a {\n" << lay << "}\n}\n"
-            << "patch 1 {\nlayer a {\n" << lay << "}\nlayer b {\n" << lay << cent << "}\n}\n"
-            << "patch 2 {\nlayer a {\n" << res << "}\n}\n"
-            << "patch 3 {\nlayer a {\n" << res << "}\nlayer b {\n" << res << cent << "}\n}\n"
-            << "patch 4 {\nlayer a {\n" << lay << "}\nlayer b {\n" << lay << "}\n}\n"
-            << "patch 5 {\nlayer a {\n" << res << "}\nlayer b {\n" << res << "}\n}\n";
+        std::ofstream(data / "sine.raw", std::ios::binary) << voices_raw();
+        std::ofstream(data / "midisyn.conf") << voices_conf();
         appdata_setdirs(dir.c_str(), nullptr);
         synth_plugin_ops.load();
     }
@@ -64,8 +51,9 @@ struct Bank {
 struct Instance {
     aplug_handle h;
     std::vector<int32_t> l, r;
+    std::vector<std::vector<int32_t>> bus;
     int32_t *out[2];
-    Instance() : l(kBlock), r(kBlock)
+    Instance() : l(kBlock), r(kBlock), bus(5, std::vector<int32_t>(kBlock))
     {
         static const aplug_host_ops host = {[](void *, int32_t, int32_t) {}, [](void *, const char *) {}, nullptr};
         h = synth_plugin_ops.init(&host, nullptr);
@@ -86,47 +74,115 @@ struct Instance {
         synth_plugin_ops.done(h);
     }
     void send(std::initializer_list<uint8_t> m) { synth_plugin_ops.midi(h, m.begin(), m.size()); }
+    void send(const std::vector<uint8_t> &m) { synth_plugin_ops.midi(h, m.data(), m.size()); }
     void run()
     {
         std::fill(l.begin(), l.end(), 0);
         std::fill(r.begin(), r.end(), 0);
         synth_plugin_ops.run(h, nullptr, out, kBlock);
     }
+    // The voices alone, into the buses of the main output (left, right, sends) and the effect's.
+    void voices()
+    {
+        for (std::vector<int32_t> &b : bus)
+            std::fill(b.begin(), b.end(), 0);
+        const tone_bus main_bus = {{bus[0].data(), bus[1].data(), bus[2].data(), bus[3].data()}};
+        const tone_bus fx_bus = {{bus[4].data(), bus[4].data(), bus[2].data(), bus[3].data()}};
+        synth_voices_render((synth_state *)h, &main_bus, &fx_bus, kBlock);
+    }
 };
 
-// Args: voices, octaves up, resonant filter, portable kernel, layers at one pitch.
+// Time and heap allocations of one renderer, summed over the iterations.
+struct Tally {
+    double seconds = 0;
+    std::uint64_t allocs = 0;
+    template <class F> void add(F f)
+    {
+        const std::uint64_t a0 = alloc_counter::count();
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocs += alloc_counter::count() - a0;
+    }
+    benchmark::Counter allocs_per_iter() const { return {(double)allocs, benchmark::Counter::kAvgIterations}; }
+};
+
+// Args: voices, octaves up, resonant filter, instruction set of the voices' loop (-1 the widest
+// there is, else TONE_PORTABLE, TONE_AVX2, TONE_AVX512), layers at one pitch, effects (1: the
+// whole instance, its voices sending to the reverb and chorus at the channels' defaults; 0: the
+// voices alone into their buses, as FluidSynth's effects are off). Each iteration renders a block
+// here and one of FluidSynth at its 4-point and 7-point interpolation, playing the same notes of
+// the same wave.
 void BM_Voices(benchmark::State &state)
 {
     const int voices = (int)state.range(0), up = (int)state.range(1), res = (int)state.range(2);
-    const tone_kernel_fn chosen = tone_kernel;
-    if (state.range(3))
-        tone_kernel = tone_kernel_plain;
+    const int chosen = tone_isa;
+    if (state.range(3) >= 0) {
+        if (!tone_kernels[state.range(3)]) {
+            state.SkipWithError("the processor lacks this instruction set");
+            return;
+        }
+        tone_isa = (int)state.range(3);
+    }
     Bank bank;
     Instance in;
-    const int layers = voices > 64 ? 2 : 1, notes = voices / layers;
-    const uint8_t program = (uint8_t)(state.range(4) ? 4 + res : (layers - 1) + 2 * res);
+    auto render = state.range(5) ? &Instance::run : &Instance::voices;
+    FluidRef f4(4, kBlock), f7(7, kBlock);
+    std::vector<uint8_t> setup;
     for (int c = 0; c < 16; c++)
-        in.send({(uint8_t)(0xC0 | c), program});
-    for (int n = 0; n < notes; n++)  // keys within a few semitones, spread over the channels
-        in.send({(uint8_t)(0x90 | (n % 16)), (uint8_t)(69 + 12 * up + n / 16), 100});
-    in.run();
-    ALLOC_MARK();
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        in.run();
-        benchmark::DoNotOptimize(in.l.data());
+        setup.insert(setup.end(), {(uint8_t)(0xC0 | c), voices_program(voices, res, state.range(4))});
+    for (const std::vector<uint8_t> &m : {setup, voices_chord(voices, up)}) {
+        in.send(m);
+        f4.send(m);
+        f7.send(m);
     }
-    double block = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / (double)state.iterations();
-    ALLOC_REPORT(state);
-    state.counters["ns/voice-sample"] = block * 1e9 / (voices * kBlock);
-    state.counters["load%"] = 100 * block / (kBlock / kRate);  // of one core, against the block period
-    tone_kernel = chosen;
+    in.run();
+    f4.run();
+    f7.run();
+    Tally ours, fluid4, fluid7;
+    for (auto _ : state) {
+        ours.add([&] { (in.*render)(); });
+        benchmark::DoNotOptimize(in.l.data());
+        fluid4.add([&] { f4.run(); });
+        fluid7.add([&] { f7.run(); });
+    }
+    const double per = 1e9 / ((double)state.iterations() * voices * kBlock);
+    state.counters["allocs/iter"] = ours.allocs_per_iter();
+    state.counters["ns/voice-sample"] = ours.seconds * per;
+    state.counters["fluid4_ns"] = fluid4.seconds * per;
+    state.counters["fluid7_ns"] = fluid7.seconds * per;
+    state.counters["x_fluid4"] = ours.seconds / fluid4.seconds;
+    state.counters["x_fluid7"] = ours.seconds / fluid7.seconds;
+    state.counters["fluid_voices"] = f4.voices();
+    state.counters["load%"] = 100 * ours.seconds / (double)state.iterations() / (kBlock / kRate);
+    tone_isa = chosen;
 }
 BENCHMARK(BM_Voices)
-    ->ArgNames({"voices", "oct_up", "res", "portable", "same_pitch"})
-    ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {0}, {0}})
-    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {1}, {0}})
-    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {0}, {1}});
+    ->ArgNames({"voices", "oct_up", "res", "isa", "same_pitch", "effects"})
+    ->ArgsProduct({{1, 16, 64, 128}, {0, 3}, {0, 1}, {-1}, {0}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {TONE_PORTABLE, TONE_AVX2, TONE_AVX512}, {0}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {-1}, {1}, {0}})
+    ->ArgsProduct({{128}, {0, 3}, {0, 1}, {-1}, {0}, {1}});
+
+// A block in which no voice sounds, from a fresh instance, here and in FluidSynth.
+void BM_EmptyBlock(benchmark::State &state)
+{
+    Bank bank;
+    Instance in;
+    FluidRef f4(4, kBlock);
+    in.run();
+    f4.run();
+    Tally ours, fluid;
+    for (auto _ : state) {
+        ours.add([&] { in.run(); });
+        benchmark::DoNotOptimize(in.l.data());
+        fluid.add([&] { f4.run(); });
+    }
+    state.counters["allocs/iter"] = ours.allocs_per_iter();
+    state.counters["us"] = 1e6 * ours.seconds / (double)state.iterations();
+    state.counters["fluid_us"] = 1e6 * fluid.seconds / (double)state.iterations();
+}
+BENCHMARK(BM_EmptyBlock);
 
 // 64 notes of two layers sound; every block 64 more arrive, each stealing the oldest note.
 void BM_NoteOnsWithStealing(benchmark::State &state)

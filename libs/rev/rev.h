@@ -78,6 +78,9 @@ int rev_start(aplug_handle h, int32_t rate, int32_t blksz);
 void rev_stop(aplug_handle h);
 void rev_reset(aplug_handle h);
 void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n);
+// n frames of zero input into a reverb silent since its reset: they give zero output, so only the
+// pending updates, the ramps and the buffer positions move. Returns 0 when it is not running.
+int rev_idle(aplug_handle h, int32_t n);
 void rev_onctl(aplug_handle h, int32_t ctl, int32_t val);
 size_t rev_dump(aplug_handle h, const char *preset, const int32_t *vals, char *text);
 size_t rev_restore(aplug_handle h, char *preset, int32_t *vals, const char *text, size_t len);

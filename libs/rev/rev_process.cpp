@@ -300,3 +300,34 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         r->count--;
     }
 }
+
+static inline void ramp_by(rev_ramp &v, int32_t k) { v.cur = (int32_t)(v.cur + (int64_t)v.step * k); }
+static inline void advance(int32_t &pos, int32_t len, int32_t k) { pos = (int32_t)((pos + (int64_t)k) % len); }
+
+int rev_idle(aplug_handle h, int32_t n)
+{
+    rev_state *r = (rev_state *)h;
+    if (!r || !r->pair[0][0] || aplug_failed())
+        return 0;
+    if (r->marks)
+        apply_updates(r);
+    while (n > 0) {
+        if (r->count == 0)
+            start_period(r);
+        const int32_t k = n < r->count ? n : r->count;
+        advance(r->pairpos, r->pairlen, k);
+        for (auto &l : r->line)
+            for (rev_buf &b : l) {
+                advance(b.pos, b.len, k);
+                ramp_by(b.gain, k);
+            }
+        for (rev_tap &t : r->tap)
+            for (rev_ramp &g : t.g)
+                ramp_by(g, k);
+        for (rev_ramp *p : {&r->wet, &r->dry, &r->netl, &r->netr, &r->direct, &r->xfade})
+            ramp_by(*p, k);
+        r->count -= k;
+        n -= k;
+    }
+    return 1;
+}

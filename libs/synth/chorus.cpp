@@ -126,6 +126,15 @@ void chorus_onctl(aplug_handle h, int32_t ctl, int32_t val)
     c->dry = (127 - val) * 1056832;
 }
 
+// The next LFO step of a voice: its delay sweeps to the step's target over one period.
+static inline void lfo_step(chorus_voice &v)
+{
+    v.count = v.period;
+    int32_t t = v.centre + (int32_t)(((int64_t)v.depth * chorus_lfo[v.index]) >> 27);
+    v.index = (v.index + 1) & 31;
+    v.inc = (t - (int32_t)v.delay) / v.period;
+}
+
 void chorus_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
 {
     chorus_state *c = (chorus_state *)h;
@@ -140,12 +149,8 @@ void chorus_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         uint32_t w = c->wpos;
         int64_t left = 0, right = 0;
         for (chorus_voice &v : c->voice) {
-            if (v.count == 0) {
-                v.count = v.period;
-                int32_t t = v.centre + (int32_t)(((int64_t)v.depth * chorus_lfo[v.index]) >> 27);
-                v.index = (v.index + 1) & 31;
-                v.inc = (t - (int32_t)v.delay) / v.period;
-            }
+            if (v.count == 0)
+                lfo_step(v);
             uint32_t i = v.delay >> 11, r = v.delay & 2047;
             int32_t p = ring[(w - i) & mask], q = ring[(w - i - 1) & mask];
             int32_t o = p + (int32_t)(((int64_t)(r << 16) * ((int64_t)q - p)) >> 27);
@@ -157,6 +162,24 @@ void chorus_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         out[0][f] += (int32_t)(((int64_t)c->dry * a + (int64_t)c->wet * (int32_t)(left >> 27)) >> 27);
         out[1][f] += (int32_t)(((int64_t)c->dry * b + (int64_t)c->wet * (int32_t)(right >> 27)) >> 27);
     }
+}
+
+int chorus_idle(aplug_handle h, int32_t n)
+{
+    chorus_state *c = (chorus_state *)h;
+    if (!c || !c->ring || aplug_failed())
+        return 0;
+    c->wpos = (c->wpos + (uint32_t)n) & (CHORUS_RINGLEN - 1);
+    for (chorus_voice &v : c->voice)
+        for (int32_t k = n; k > 0;) {
+            if (v.count == 0)
+                lfo_step(v);
+            const int32_t m = k < v.count ? k : v.count;
+            v.delay += (uint32_t)v.inc * (uint32_t)m;
+            v.count -= m;
+            k -= m;
+        }
+    return 1;
 }
 
 const aplug_ops chorus_plugin_ops = {

@@ -36,4 +36,7 @@ int chorus_start(aplug_handle h, int32_t rate, int32_t blksz);
 void chorus_stop(aplug_handle h);
 void chorus_reset(aplug_handle h);
 void chorus_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n);
+// n frames of zero input while the ring holds only zeros: they give zero output, so only the
+// write position and the voices' delay sweeps move. Returns 0 when the chorus is not running.
+int chorus_idle(aplug_handle h, int32_t n);
 void chorus_onctl(aplug_handle h, int32_t ctl, int32_t val);

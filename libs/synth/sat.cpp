@@ -191,6 +191,22 @@ void sat_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
     }
 }
 
+int sat_idle(aplug_handle h, int32_t n)
+{
+    sat_state *s = (sat_state *)h;
+    if (!s || aplug_failed() || s->hp.state || s->hp.prev || s->lp.state || s->post.state ||
+        sat_shape_point(s->shape, 0))
+        return 0;
+    int64_t any = 0;
+    for (int64_t v : s->over)
+        any |= v;
+    if (any)
+        return 0;
+    s->n += (uint32_t)n;
+    s->opos = (8 * s->n) & (SAT_OVERLEN - 1);
+    return 1;
+}
+
 const aplug_ops sat_plugin_ops = {
     sat_info, sat_ctlinfo, sat_selinfo, nullptr, nullptr, sat_init, sat_done, sat_start, sat_stop,
     sat_reset, sat_process, sat_onctl, nullptr, nullptr, nullptr, nullptr, nullptr,

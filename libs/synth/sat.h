@@ -38,6 +38,10 @@ int sat_start(aplug_handle h, int32_t rate, int32_t blksz);
 void sat_stop(aplug_handle h);
 void sat_reset(aplug_handle h);
 void sat_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n);
+// n frames of zero input. While the state is empty and the curve maps 0 to 0 they give zero
+// output and leave it empty, so only the input counter moves: returns 1. Otherwise changes
+// nothing and returns 0 (the frames must be processed).
+int sat_idle(aplug_handle h, int32_t n);
 void sat_onctl(aplug_handle h, int32_t ctl, int32_t val);
 // One point of the shape curve (fp27 in, fp27 out), Catmull-Rom between table entries.
 int32_t sat_shape_point(const int32_t *tab, int32_t u);

@@ -2,6 +2,9 @@
 // effects' buffers, reset, and its own five controls.
 #include <cstring>
 
+#include "rev/rev.h"
+#include "synth/chorus.h"
+#include "synth/sat.h"
 #include "synth/synth_state.h"
 #include "utils/fatal.h"
 #include "utils/log.h"
@@ -10,12 +13,15 @@
 static void fx_setctl(void *, int32_t, int32_t) {}
 static const aplug_host_ops fx_host_ops = {fx_setctl, nullptr, nullptr};
 
-static fx_instance *fx_new(const aplug_ops *ops, const char *name)
+static fx_instance *fx_new(const aplug_ops *ops, const char *name, int (*idle)(aplug_handle, int32_t),
+                          int32_t quiet_after)
 {
     fx_instance *f = (fx_instance *)xmalloc(sizeof *f);
     std::memset(f, 0, sizeof *f);
     f->ops = ops;
     f->name = name;
+    f->idle = idle;
+    f->quiet_after = quiet_after;
     aplug_info info;
     std::memset(&info, 0, sizeof info);
     ops->info(&info);
@@ -46,6 +52,8 @@ static void fx_start(fx_instance *f, int32_t rate, int32_t blksz)
         f->out[i] = (int32_t *)xmalloc(sizeof(int32_t) * blksz);
     if (!f->ops->start(f->h, rate, blksz))
         xfatal("%s: couldn't start aplug", f->name);
+    f->fresh = 1;
+    f->zeros = 0;
 }
 
 static void pool_free(pool *p)
@@ -92,9 +100,11 @@ aplug_handle synth_init(const aplug_host_ops *host, void *arg)
         pool_init(&s->notes, "note", sizeof(synth_note), SYNTH_MAXNOTES);
         for (int c = 0; c < SYNTH_NCHAN; c++)
             synth_chan_reset(s, c);
-        s->fx[FX_REV] = fx_new(&rev_plugin_ops, "rev");
-        s->fx[FX_CHO] = fx_new(&chorus_plugin_ops, "cho");
-        s->fx[FX_SAT] = fx_new(&sat_plugin_ops, "sat");
+        // The reverb's tail never falls exactly silent; the chorus forgets its input with its ring;
+        // the saturation looks at its own state.
+        s->fx[FX_REV] = fx_new(&rev_plugin_ops, "rev", rev_idle, -1);
+        s->fx[FX_CHO] = fx_new(&chorus_plugin_ops, "cho", chorus_idle, CHORUS_RINGLEN);
+        s->fx[FX_SAT] = fx_new(&sat_plugin_ops, "sat", sat_idle, 0);
     });
     if (!ok) {
         if (s)
@@ -160,6 +170,7 @@ void synth_reset(aplug_handle h)
         static const int reset_order[3] = {FX_REV, FX_CHO, FX_SAT};
         for (int i : reset_order)
             s->fx[i]->ops->reset(s->fx[i]->h);
+        s->fx[FX_REV]->fresh = 1;  // its reset empties it; the chorus's keeps the ring
     });
 }
 

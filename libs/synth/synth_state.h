@@ -48,6 +48,12 @@ struct fx_instance {
     int32_t nin, nout;
     int32_t *in[APLUG_MAXBUF], *out[APLUG_MAXBUF];
     int32_t vol_gain, rev_gain, cho_gain;  // level x 1056832 (fp27)
+    // Blocks of silent input skip an effect whose state would give only zeros: idle moves that
+    // state over them (1 when it did). The state is empty while `fresh` (from start, or a reset
+    // that empties it, to the first sound) or after `quiet_after` frames of silence (-1: never);
+    // `zeros` counts the silent frames since the last sound.
+    int (*idle)(aplug_handle h, int32_t n);
+    int32_t quiet_after, zeros, fresh;
 };
 #define FX_LEVEL_GAIN 1056832  // 2^27 / 127, rounded down
 
@@ -117,3 +123,6 @@ void synth_note_kill(struct synth_state *s, struct synth_note **link);
 // its output ("main" or "fx"), deleting the voices that end; 0 when none is left.
 int synth_note_render(struct synth_state *s, struct synth_note *nt, const struct tone_bus *main_bus,
                       const struct tone_bus *fx_bus, int32_t n);
+// n samples of every sounding note into those bus sets; notes whose voices have all ended go.
+void synth_voices_render(struct synth_state *s, const struct tone_bus *main_bus, const struct tone_bus *fx_bus,
+                         int32_t n);

@@ -1,5 +1,6 @@
 #include "synth/tone.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "rev/fx_tables.h"
@@ -424,7 +425,8 @@ tone *tone_start(synth_state *s, synth_note *nt, int li, const wave *zone, fp20_
     const layer *l = &pt->layer[li];
     check_layer(l);
     tone *t = (tone *)pool_new(&s->tones);
-    std::memset((char *)t + sizeof t->poolnext, 0, sizeof *t - sizeof t->poolnext);
+    std::memset((char *)t + sizeof t->poolnext, 0, offsetof(tone, ktab) - sizeof t->poolnext);
+    t->ktab.c = 0;
     t->zone = zone;
     t->lay = l;
     t->bus = l->output;

@@ -11,7 +11,8 @@
 #include "synth/wave.h"
 #include "utils/fixed.h"
 
-#define TONE_HIST 256  // resampling history, a power of two
+#define TONE_HIST 256            // resampling history, a power of two
+#define TONE_RING (2 * TONE_HIST)  // its ring, which also holds the wave samples written ahead
 #define TONE_NPAR PAR_NROW
 
 // Event types.
@@ -52,16 +53,20 @@ struct tone {
     struct tone *poolnext;  // the pool's link while free
     struct hook *hooks;
     int32_t delay;          // start delay in samples
-    int64_t pos;            // next wave sample
+    int64_t pos;            // next wave sample to write ahead
     int64_t taken;          // wave samples taken into the history since the start
     int32_t bus;            // LAYER_OUT_MAIN or LAYER_OUT_FX
     const struct wave *zone;
     const struct layer *lay;
     int32_t phase;          // fp22 of one wave sample still to consume
     int32_t hidx;
-    // Wave samples x 32, newest at hidx, stored twice (entry i + TONE_HIST mirrors entry i) so that
-    // the kernel reads up to TONE_HIST taps from any index without wrapping.
-    int32_t hist[2 * TONE_HIST + KERNEL_PAD];
+    int32_t ahead;          // wave samples written below hidx, not yet taken
+    int32_t kstep;          // kernel step the last rendered sample used
+    // Wave samples x 32 in a ring, the newest taken at hidx and the TONE_HIST before it above it,
+    // those written ahead below it (so that the kernel never reads a sample just stored); stored
+    // twice (entry i + TONE_RING mirrors entry i) so that the kernel reads up to TONE_HIST taps
+    // from any index without wrapping.
+    int32_t hist[2 * TONE_RING + KERNEL_PAD];
     int32_t fe, ff;           // filter: previous input, input difference
     int64_t fg, fh;           // low and band states
     int32_t rate, rate_inc;   // fp22 per output sample
@@ -77,6 +82,7 @@ struct tone {
     int32_t pars[PAR_NROW * PAR_NCOL];
     int32_t weight;  // fp27, from the layer's shape and the note's velocity
     int32_t released;
+    struct tone_ktab ktab;  // kept last: a start clears only what comes before it
 };
 
 struct synth_state;

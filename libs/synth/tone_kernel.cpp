@@ -1,60 +1,68 @@
 #include "synth/tone_kernel.h"
 
-#include "synth/tone_tables.h"
+#include "synth/tone_kernel_impl.h"
 
-#define FRAC_MASK ((1 << 21) - 1)  // 64 table positions per tap of 2^27
+const char *const tone_isa_name[TONE_NISA] = {"portable", "AVX2", "AVX-512"};
 
-int64_t tone_kernel_plain(const int32_t *hist, int32_t d0, int32_t c, int32_t last)
+void tone_ktab_make(tone_ktab *k, int32_t c)
 {
-    int64_t acc = 0;
-    for (int64_t d = d0; d <= last; d += c, hist++) {
-        const int64_t i = d >> 21;
-        acc += (resampval64[i] + (((d & FRAC_MASK) * resampstep64[i]) >> 21)) * *hist;
-    }
-    return acc;
+    const int32_t taps = KERNEL_END / c + 1, width = (taps + 7) & ~7, rows = ((c - 1) >> 21) + 2;
+    for (int32_t q = 0; q < rows; q++)
+        for (int32_t j = 0; j < width; j++) {
+            const int64_t i = q + (((int64_t)j * c) >> 21);
+            int32_t *p = k->pairs[q * width + j];
+            p[0] = i < RESAMPTAB_LEN - 1 ? resamppair[i][0] : 0;
+            p[1] = i < RESAMPTAB_LEN - 1 ? resamppair[i][1] : 0;
+        }
+    k->c = c;
+    k->taps = taps;
+    k->width = width;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-
-// Four taps in 64-bit lanes. One gather brings each tap's pair, its value in the low half and its
-// step in the high half. The shifted interpolation fits 32 bits, so the low half of the logical
-// 64-bit shift is the arithmetic one. Lanes past `last` weigh 0 and load nothing.
-__attribute__((target("avx2"), always_inline)) static inline __m256i four_taps(__m256i d, const int32_t *hist, __m256i end)
+static int64_t plain(const int32_t *hist, int32_t d, int32_t c, int32_t last)
 {
-    const __m256i in = _mm256_cmpgt_epi64(end, d);
-    const __m256i e = _mm256_mask_i64gather_epi64(_mm256_setzero_si256(), (const long long *)resamppair,
-                                                  _mm256_srli_epi64(d, 21), in, 8);
-    const __m256i f = _mm256_and_si256(d, _mm256_set1_epi64x(FRAC_MASK));
-    const __m256i interp = _mm256_srli_epi64(_mm256_mul_epi32(f, _mm256_srli_epi64(e, 32)), 21);
-    const __m256i kv = _mm256_and_si256(in, _mm256_add_epi32(e, interp));
-    const __m256i h = _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)hist));
-    return _mm256_mul_epi32(kv, h);
+    return kernel_plain(hist, d, c, last, kconst_plain(c));
 }
 
-__attribute__((target("avx2"))) static int64_t kernel_avx2(const int32_t *hist, int32_t d, int32_t c, int32_t last)
+#ifdef TONE_X86
+// At unity step the 8 taps always reach the kernel's end.
+TARGET_AVX2 static int64_t avx2(const int32_t *hist, int32_t d, int32_t c, int32_t last)
 {
-    const __m256i end = _mm256_set1_epi64x(last + 1), c8 = _mm256_set1_epi64x(8LL * c);
-    __m256i lo = _mm256_add_epi64(_mm256_set1_epi64x(d), _mm256_setr_epi64x(0, c, 2LL * c, 3LL * c));
-    __m256i hi = _mm256_add_epi64(lo, _mm256_set1_epi64x(4LL * c));
-    __m256i acc = _mm256_setzero_si256();
-    for (; d <= last; d += 8 * c, hist += 8) {  // d + 8 c stays below 2^31
-        acc = _mm256_add_epi64(acc, _mm256_add_epi64(four_taps(lo, hist, end), four_taps(hi, hist + 4, end)));
-        lo = _mm256_add_epi64(lo, c8);
-        hi = _mm256_add_epi64(hi, c8);
-    }
-    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-    return _mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1);
+    return c == FP27_ONE && last == KERNEL_END ? unity_avx2(hist, d) : kernel_avx2(hist, d, c, last, kconst_avx2(c));
 }
 
-static tone_kernel_fn find_gather(void)
+TARGET_AVX512 static int64_t avx512(const int32_t *hist, int32_t d, int32_t c, int32_t last)
+{
+    return c == FP27_ONE && last == KERNEL_END ? unity_avx512(hist, d) : kernel_avx512(hist, d, c, last, kconst_avx512(c));
+}
+
+TARGET_AVX2 static int64_t ktab_avx2(const int32_t *hist, int32_t d, const tone_ktab *k)
+{
+    return table_avx2(hist, d, k, kconst_avx2(k->c));
+}
+
+TARGET_AVX512 static int64_t ktab_avx512(const int32_t *hist, int32_t d, const tone_ktab *k)
+{
+    return table_avx512(hist, d, k, kconst_avx512(k->c));
+}
+
+static bool has_avx2()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? kernel_avx2 : nullptr;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
-const tone_kernel_fn tone_kernel_gather = find_gather();
+
+static bool has_avx512()
+{
+    return has_avx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+}
+const tone_kernel_fn tone_kernels[TONE_NISA] = {plain, has_avx2() ? avx2 : nullptr, has_avx512() ? avx512 : nullptr};
+const tone_ktab_fn tone_ktab_kernels[TONE_NISA] = {nullptr, has_avx2() ? ktab_avx2 : nullptr,
+                                                   has_avx512() ? ktab_avx512 : nullptr};
 #else
-const tone_kernel_fn tone_kernel_gather = nullptr;
+const tone_kernel_fn tone_kernels[TONE_NISA] = {plain, nullptr, nullptr};
+const tone_ktab_fn tone_ktab_kernels[TONE_NISA] = {nullptr, nullptr, nullptr};
 #endif
 
-tone_kernel_fn tone_kernel = tone_kernel_gather ? tone_kernel_gather : tone_kernel_plain;
+int tone_isa = tone_kernels[TONE_AVX512] ? TONE_AVX512 : tone_kernels[TONE_AVX2] ? TONE_AVX2 : TONE_PORTABLE;

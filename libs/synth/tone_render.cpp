@@ -1,18 +1,21 @@
 // The per-sample path of a voice: windowed-sinc resampling from the history, the state-variable
-// filter and the gains into the four buses. Integer only; the buses and the filter saturate.
-// The voice's running values live in locals for the block (the buses are int32 arrays the
-// compiler would otherwise have to assume they overlap) and go back to the voice at its events.
+// filter and the gains; then the gained samples go into the four buses in one pass per bus.
+// Integer only; the buses and the filter saturate. The voice's running values live in locals for
+// the block (the buses are int32 arrays the compiler would otherwise have to assume they overlap)
+// and go back to the voice at its events. The loop is compiled for each instruction set of the
+// kernel, with its kernel inlined.
 #include "synth/synth_state.h"
 #include "synth/tone.h"
-#include "synth/tone_kernel.h"
+#include "synth/tone_kernel_impl.h"
 #include "synth/tone_tables.h"
 #include "utils/pool.h"
 
 static inline int32_t sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v; }
-static inline void mix(int32_t *bus, int64_t v) { *bus = sat32(*bus + v); }
 // The filter's states stay far from the 64-bit limit whatever the input.
 #define STATE_MAX (1LL << 58)
 static inline int64_t bound(int64_t v) { return v > STATE_MAX ? STATE_MAX : v < -STATE_MAX ? -STATE_MAX : v; }
+
+#define PIECE 128  // samples a voice computes before it adds them into the buses
 
 // Kernel step (fp27 taps) at a read rate: the kernel widens when the wave is read faster than
 // one sample per output sample.
@@ -21,44 +24,110 @@ static inline int32_t kernel_step(int32_t rate)
     return rate < FP22_ONE ? FP27_ONE : (int32_t)((1LL << 49) / rate);
 }
 
-// Sum of the history from index 0 under the kernel from d on, one tap every c (d < c). A kernel
-// of more than TONE_HIST taps (beyond 32 wave samples per output sample) goes round the history
-// again: each round starts back at the newest sample.
-static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c)
+// Each version's kernel and its per-step constants.
+template <int ISA> struct version {
+    typedef kconst_plain consts;
+    static int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last, const consts &k)
+    {
+        return kernel_plain(hist, d, c, last, k);
+    }
+};
+#ifdef TONE_X86
+template <> struct version<TONE_AVX2> {
+    typedef kconst_avx2 consts;
+    TARGET_AVX2 static int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last, const consts &k)
+    {
+        return kernel_avx2(hist, d, c, last, k);
+    }
+};
+template <> struct version<TONE_AVX512> {
+    typedef kconst_avx512 consts;
+    TARGET_AVX512 static int64_t kernel(const int32_t *hist, int32_t d, int32_t c, int32_t last, const consts &k)
+    {
+        return kernel_avx512(hist, d, c, last, k);
+    }
+};
+#endif
+
+// Sum of the history from index 0 under the kernel from d on, one tap every c (d < c). At unity
+// step the 8 taps lie evenly over the table. A kernel of more than TONE_HIST taps (beyond 32 wave
+// samples per output sample) goes round the history again: each round starts back at the newest
+// sample.
+template <int ISA>
+static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const typename version<ISA>::consts &k,
+                               const tone_ktab *tab)
 {
+#ifdef TONE_X86
+    if constexpr (ISA == TONE_AVX512) {
+        if (c == FP27_ONE)
+            return unity_avx512(hist, d);
+        if (tab)
+            return table_avx512(hist, d, tab, k);
+    }
+    if constexpr (ISA == TONE_AVX2) {
+        if (c == FP27_ONE)
+            return unity_avx2(hist, d);
+        if (tab)
+            return table_avx2(hist, d, tab, k);
+    }
+#endif
     if (c > KERNEL_END / TONE_HIST)
-        return tone_kernel(hist, d, c, KERNEL_END);
+        return version<ISA>::kernel(hist, d, c, KERNEL_END, k);
     int64_t acc = 0;
     for (; d <= KERNEL_END; d += TONE_HIST * c) {
         const int32_t last = d + (TONE_HIST - 1) * c;
-        acc += tone_kernel(hist, d, c, last < KERNEL_END ? last : KERNEL_END);
+        acc += version<ISA>::kernel(hist, d, c, last < KERNEL_END ? last : KERNEL_END, k);
     }
     return acc;
 }
 
-// Stores the next k wave samples into the history, each one newest; 0 when a wave that does not
-// loop runs out. Runs between loop points need no end test.
-static inline int take_samples(const wave *z, int32_t *hist, int64_t *pos, int32_t *hidx, int32_t k)
+// Wave samples x 32 into both copies of the ring, each one below the one before it.
+static inline void write_down(int32_t *__restrict lo, int32_t *__restrict hi, const int16_t *__restrict src,
+                              int32_t n)
+{
+    for (int32_t m = 0; m < n; m++)
+        lo[n - 1 - m] = hi[n - 1 - m] = src[m] * 32;
+}
+
+// Writes the wave's next samples ahead of the history, up to TONE_HIST of them below hidx (where
+// the ring holds only samples older than any the kernel reads), each one newer; stops where a
+// wave that does not loop runs out. Runs between loop points need no end test; a run that goes
+// round the ring goes in two pieces.
+static void write_ahead(const wave *z, int32_t *hist, int64_t *pos, int32_t hidx, int32_t *ahead)
 {
     int64_t p = *pos;
-    int32_t h = *hidx;
-    while (k > 0) {
+    int32_t a = *ahead;
+    while (a < TONE_HIST) {
         if (p >= z->len) {
             if (z->loop <= 0)
-                return 0;
+                break;
             p -= z->loop;
         }
-        const int32_t run = z->len - p < k ? (int32_t)(z->len - p) : k;
-        for (int32_t m = 0; m < run; m++) {
-            const int32_t j = (h - 1 - m) & (TONE_HIST - 1);
-            hist[j] = hist[j + TONE_HIST] = z->samples[p + m] * 32;
-        }
-        h = (h - run) & (TONE_HIST - 1);
+        const int32_t run = z->len - p < TONE_HIST - a ? (int32_t)(z->len - p) : TONE_HIST - a;
+        const int16_t *src = z->samples + p;
+        const int32_t top = ((hidx - a - 1) & (TONE_RING - 1)) + 1;  // above the first entry written
+        const int32_t first = run < top ? run : top;
+        write_down(hist + top - first, hist + TONE_RING + top - first, src, first);
+        if (run > first)
+            write_down(hist + TONE_RING - (run - first), hist + 2 * TONE_RING - (run - first), src + first, run - first);
+        a += run;
         p += run;
-        k -= run;
     }
     *pos = p;
-    *hidx = h;
+    *ahead = a;
+}
+
+// Takes the next k wave samples into the history, each one newest; 0 when a wave that does not
+// loop runs out.
+static inline int take_samples(const wave *z, int32_t *hist, int64_t *pos, int32_t *hidx, int32_t *ahead, int32_t k)
+{
+    if (*ahead < k) {
+        write_ahead(z, hist, pos, *hidx, ahead);
+        if (*ahead < k)
+            return 0;
+    }
+    *hidx = (*hidx - k) & (TONE_RING - 1);
+    *ahead -= k;
     return 1;
 }
 
@@ -77,8 +146,50 @@ static int due_events(synth_state *s, tone *t)
     return 1;
 }
 
-int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
-                const tone_shared *reuse)
+// The table of the voice's step where it resamples through one (the vector versions, in the
+// table's range). Made at a block's start for a step that stays put: the one the last block ended
+// with, with no read-rate ramp (bends and vibratos move it every block and keep the gathers).
+static_assert(KERNEL_END / TONE_HIST < KTAB_MIN_C, "a table's step resamples in one round");
+template <int ISA> static inline const tone_ktab *table_at_start(tone *t, int32_t c, int32_t rate_inc)
+{
+    if (ISA == TONE_PORTABLE || c >= FP27_ONE || c < KTAB_MIN_C)
+        return nullptr;
+    if (t->ktab.c != c && rate_inc == 0 && c == t->kstep)
+        tone_ktab_make(&t->ktab, c);
+    return t->ktab.c == c ? &t->ktab : nullptr;
+}
+
+// A piece of gained samples into the buses, bus by bus in the order the per-sample mixing took; a
+// bus may be another's buffer, which sees the same sums sample by sample.
+static inline void mix_into(int32_t *__restrict b, const int64_t *__restrict v, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        b[i] = sat32(b[i] + v[i]);
+}
+
+static inline void send_into(int32_t *__restrict b, const int64_t *__restrict m, const int64_t *__restrict r,
+                             int64_t g, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        b[i] = sat32(b[i] + ((g * (m[i] + r[i])) >> 27));
+}
+
+static inline void mix_piece(const tone_bus *bus, int32_t from, int32_t to, const int64_t *m, const int64_t *r,
+                             int32_t rev, int32_t cho)
+{
+    mix_into(bus->out[0] + from, m, to - from);
+    mix_into(bus->out[1] + from, r, to - from);
+    if (rev)
+        send_into(bus->out[2] + from, m, r, rev, to - from);
+    if (cho)
+        send_into(bus->out[3] + from, m, r, cho, to - from);
+}
+
+// The loop of one version, for the filter off or on, with or without shared resampling (each
+// case keeps only the values it needs in registers).
+template <int ISA, bool OFF, bool SHARED>
+static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
+                         const tone_shared *reuse)
 {
     if (record)
         for (int32_t j = 0; j < n; j++)
@@ -90,26 +201,33 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
     int32_t i = t->delay;
     t->delay = 0;
     const wave *zone = t->zone;
-    int32_t *b0 = bus->out[0], *b1 = bus->out[1], *b2 = bus->out[2], *b3 = bus->out[3];
     int32_t *hist = t->hist;
     const int32_t rev = t->rev, cho = t->cho, ma = t->ma, mb = t->mb, mc = t->mc;
     // With the filter off (F = 1.0, Q = 2.0, mask A only) the recursion below is exactly a delay
     // of three samples with gain 128 and needs none of its products: g' = g + h,
     // h' = e x 2^27 - g', e' = e + f, f' = x - e'. Its states stay far inside every bound.
-    const int off = t->filt == 0;
+    const bool off = OFF;
     int64_t pos = t->pos, taken = t->taken;
-    int32_t phase = t->phase, hidx = t->hidx;
+    int32_t phase = t->phase, hidx = t->hidx, ahead = t->ahead;
     int32_t fe = t->fe, ff = t->ff;
     int64_t fg = t->fg, fh = t->fh;
     int32_t rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
     int32_t right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
+    typename version<ISA>::consts kc(c);
+    const tone_ktab *tab = table_at_start<ISA>(t, c, rate_inc);
     int ended = 0;
+    int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
+    int32_t from = i;
     for (; i < n; i++) {
+        if (i - from == PIECE) {
+            mix_piece(bus, from, i, mv, rv, rev, cho);
+            from = i;
+        }
         // The whole wave samples the phase has passed (it never goes below 0).
         if (phase >= FP22_ONE) {
-            if (!take_samples(zone, hist, &pos, &hidx, phase >> 22)) {
+            if (!take_samples(zone, hist, &pos, &hidx, &ahead, phase >> 22)) {
                 ended = 1;
                 break;
             }
@@ -131,21 +249,23 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
         if (rate != c_rate) {
             c_rate = rate;
             c = kernel_step(rate);
+            kc = typename version<ISA>::consts(c);
+            tab = t->ktab.c == c ? &t->ktab : nullptr;
         }
         int64_t x;
-        if (reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
+        if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
             x = reuse[i].x;
         } else {
-            const int64_t acc = convolve(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c);
+            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc, tab);
             x = ((int64_t)c * (acc >> 27)) >> 27;
         }
-        if (record)
+        if (SHARED && record)
             record[i] = {taken, phase, c, x};
 
         // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
         const int64_t e = fe, f = ff;
         int64_t g;
-        if (off) {
+        if constexpr (off) {
             g = fg + fh;
             fh = e * FP27_ONE - g;
             fe = (int32_t)(e + f);
@@ -163,13 +283,8 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
         }
         const int64_t y = sat32(g >> 20);
 
-        const int64_t m = (left * y) >> 27, r = (right * y) >> 27;
-        mix(&b0[i], m);
-        mix(&b1[i], r);
-        if (rev)
-            mix(&b2[i], (rev * (m + r)) >> 27);
-        if (cho)
-            mix(&b3[i], (cho * (m + r)) >> 27);
+        mv[i - from] = (left * y) >> 27;
+        rv[i - from] = (right * y) >> 27;
 
         rate += rate_inc;
         phase += rate;
@@ -180,10 +295,13 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
         if (due > 0)
             due--;
     }
+    mix_piece(bus, from, i, mv, rv, rev, cho);
     t->pos = pos;
     t->taken = taken;
     t->phase = phase;
     t->hidx = hidx;
+    t->kstep = c;
+    t->ahead = ahead;
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
     if (ended)
         return 0;
@@ -191,4 +309,46 @@ int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_sh
     if (t->hooks)
         t->hooks->delay = due;
     return 1;
+}
+
+template <int ISA>
+static inline int render_any(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
+                             const tone_shared *reuse)
+{
+    if (record || reuse)
+        return t->filt == 0 ? render<ISA, true, true>(s, t, bus, n, record, reuse)
+                            : render<ISA, false, true>(s, t, bus, n, record, reuse);
+    return t->filt == 0 ? render<ISA, true, false>(s, t, bus, n, record, reuse)
+                        : render<ISA, false, false>(s, t, bus, n, record, reuse);
+}
+
+static int render_portable(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record,
+                           const tone_shared *reuse)
+{
+    return render_any<TONE_PORTABLE>(s, t, bus, n, record, reuse);
+}
+
+#ifdef TONE_X86
+TARGET_AVX2 __attribute__((flatten)) static int render_avx2(synth_state *s, tone *t, const tone_bus *bus, int32_t n,
+                                                            tone_shared *record, const tone_shared *reuse)
+{
+    return render_any<TONE_AVX2>(s, t, bus, n, record, reuse);
+}
+
+TARGET_AVX512 __attribute__((flatten)) static int render_avx512(synth_state *s, tone *t, const tone_bus *bus,
+                                                                int32_t n, tone_shared *record, const tone_shared *reuse)
+{
+    return render_any<TONE_AVX512>(s, t, bus, n, record, reuse);
+}
+#endif
+
+int tone_render(synth_state *s, tone *t, const tone_bus *bus, int32_t n, tone_shared *record, const tone_shared *reuse)
+{
+#ifdef TONE_X86
+    if (tone_isa == TONE_AVX512)
+        return render_avx512(s, t, bus, n, record, reuse);
+    if (tone_isa == TONE_AVX2)
+        return render_avx2(s, t, bus, n, record, reuse);
+#endif
+    return render_portable(s, t, bus, n, record, reuse);
 }

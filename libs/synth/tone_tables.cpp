@@ -8,6 +8,7 @@ int32_t timetab[TIMETAB_LEN];
 int32_t resamptab[RESAMPTAB_LEN];
 int32_t resamppair[RESAMPTAB_LEN - 1][2];
 int64_t resampval64[RESAMPTAB_LEN - 1], resampstep64[RESAMPTAB_LEN - 1];
+int32_t resampunity[64][8][2];
 int32_t lfo_sine[LFOTAB_LEN];
 int32_t lfo_gauss[LFOTAB_LEN];
 filt_coef filttab[FILTTAB_N][FILTTAB_N];
@@ -58,6 +59,10 @@ static void fill_tables(void)
         resampval64[i] = resamppair[i][0];
         resampstep64[i] = resamppair[i][1];
     }
+    for (int p = 0; p < 64; p++)
+        for (int j = 0; j < 8; j++)
+            for (int k = 0; k < 2; k++)
+                resampunity[p][j][k] = resamppair[p + 64 * j][k];
     for (int i = 0; i < LFOTAB_LEN; i++) {
         int dist = i < LFOTAB_LEN - i ? i : LFOTAB_LEN - i;
         lfo_sine[i] = (int32_t)((FP27_ONE - 1) * std::sin(2 * M_PI * i / LFOTAB_LEN));

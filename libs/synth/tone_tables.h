@@ -26,6 +26,9 @@ extern int32_t resamptab[RESAMPTAB_LEN];
 // portable loop multiplies straight from memory.
 extern int32_t resamppair[RESAMPTAB_LEN - 1][2];
 extern int64_t resampval64[RESAMPTAB_LEN - 1], resampstep64[RESAMPTAB_LEN - 1];
+// The pairs of the 8 taps of each table position at unity step, where the taps lie 64 entries
+// apart: the vector kernels load them in one piece.
+extern int32_t resampunity[64][8][2];
 extern int32_t lfo_sine[LFOTAB_LEN];
 extern int32_t lfo_gauss[LFOTAB_LEN];
 extern filt_coef filttab[FILTTAB_N][FILTTAB_N];

@@ -24,6 +24,7 @@ class Page_base;
 class Pitch;
 class Tuning;
 class Tunplot;
+struct link_hub_ops;
 struct manager_hub_ops;
 struct selector_hub_ops;
 struct tuning_panel_ops;
@@ -31,6 +32,8 @@ struct tuning_panel_ops;
 // The model code's calls into the hub, installed when the plug-in loads: the tuning engine's (defined
 // beside it), the instrument selectors' (synth/selector_hub_plugin.cpp) and the manager's (gui/hub_tables.cpp).
 extern const tuning_panel_ops tuning_panel_plugin;
+// The network link's calls (network/link_plugin.cpp).
+extern const link_hub_ops link_hub_plugin;
 extern const selector_hub_ops selector_hub_plugin;
 extern const manager_hub_ops manager_hub_plugin;
 
@@ -135,11 +138,14 @@ class Com {
   juce::Button* Tunplot_edit_forest = nullptr;
   juce::Button* Tunplot_opt_staff = nullptr;
   juce::Button* Netplot_opt_forest = nullptr;
+  juce::Button* Tuning_opt_external_connect = nullptr;  // the network link's switch
   // Combo boxes with fixed items.
   juce::ComboBox* Tuning_N_keys = nullptr;
   juce::ComboBox* Tuning_opt_candidate = nullptr;
   juce::ComboBox* Tuning_opt_avoid_same = nullptr;
   juce::ComboBox* Tuning_opt_syn = nullptr;
+  juce::ComboBox* Tuning_id_input = nullptr;   // the link's ids, enabled while it is connected
+  juce::ComboBox* Tuning_id_output = nullptr;
   // Combo boxes refilled from a list.
   juce::ComboBox* Tuning_temperament = nullptr;
   juce::ComboBox* Tuning_I_key_min = nullptr;

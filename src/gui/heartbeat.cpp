@@ -1,6 +1,6 @@
 // The heartbeat of an open editor, every 100 ms on the message thread: the exchange between the GUI side
-// and the audio side, the detector's copies, the slide-flute servo, the MIDI-control requests, the
-// repaints, the monitor text and the list of instances.
+// and the audio side, the detector's copies, the slide-flute servo, the network link's connect and
+// presence, the MIDI-control requests, the repaints, the monitor text and the list of instances.
 #include <iostream>
 #include <mutex>
 
@@ -37,6 +37,7 @@ void Com::Heartbeat_tick() {
   m.Exchange_sides();
   pitch->Servo_step();
   m.Reset_after_silence();
+  tuning->EC_tick(m.tick);  // the link: a restored switch connects at tick 20; presence every 40 ticks
   Midi_control_requests();
   Repaints();
   Monitor_text();

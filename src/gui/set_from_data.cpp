@@ -25,6 +25,11 @@ Model_field Field(double* p) {
   f.d = p;
   return f;
 }
+Model_field Field(std::atomic<int>* p) {
+  Model_field f;
+  f.a = p;
+  return f;
+}
 Model_field Field(std::string* p) {
   Model_field f;
   f.s = p;
@@ -50,6 +55,7 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::toggle, Tuning_Edit_Temperament, tuning, Edit_Temperament),
     LV_ROW(K::toggle, Tuning_freeze_mode, tuning, freeze_mode),
     LV_ROW(K::toggle, Tuning_hold, tuning, hold),
+    LV_ROW(K::toggle, Tuning_opt_external_connect, tuning, opt_external_connect),
     LV_ROW(K::toggle, Tunplot_edit_forest, tunplot, edit_forest),
     LV_ROW(K::toggle, Tunplot_opt_staff, tunplot, opt_staff),
     LV_ROW(K::toggle, Netplot_opt_forest, netplot, opt_forest),
@@ -57,6 +63,8 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::combo, Tuning_opt_candidate, tuning, opt_candidate),
     LV_ROW(K::combo, Tuning_opt_avoid_same, tuning, opt_avoid_same),
     LV_ROW(K::combo, Tuning_opt_syn, tuning, opt_syn),
+    LV_ROW(K::combo, Tuning_id_input, tuning, id_input),
+    LV_ROW(K::combo, Tuning_id_output, tuning, id_output),
     LV_ROW(K::slider, Tuning_E_n3, tuning, E_n3),
     LV_ROW(K::slider, Tuning_E_n5, tuning, E_n5),
     LV_ROW(K::slider, Tuning_E_n7, tuning, E_n7),

@@ -3,6 +3,7 @@
 // in the order in which the state load applies the keys. One table holds a row per key: its kind of
 // control, where its model field lies, its hub member and, for a meter, its scale. The hub runs the whole
 // pass once it has built its pages; the state load sets each key it has read through the same row.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ struct Model_field {
   int* i = nullptr;
   double* d = nullptr;
   std::string* s = nullptr;
-  bool Exists() const { return i || d || s; }
-  double Number() const { return i ? double(*i) : d ? *d : 0.0; }
+  std::atomic<int>* a = nullptr;  // a switch that the audio thread reads too
+  bool Exists() const { return i || d || s || a; }
+  double Number() const { return i ? double(*i) : d ? *d : a ? double(a->load()) : 0.0; }
 };
 
 struct Set_from_data_row {

@@ -5,6 +5,7 @@
 // each version of the resampling kernel the processor can run.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,8 +29,7 @@ struct RenderExactTest : SynthTest {
     }
 
     // Renders every voice for n frames in calls of `call`, into the main buses (left, right,
-    // reverb, chorus) and the saturation input, and hashes them; ended notes go as in the block
-    // renderer.
+    // reverb, chorus) and the saturation input, and hashes them.
     void render_voices(uint64_t &h, int32_t n, int32_t call)
     {
         for (int32_t off = 0; off < n; off += call) {
@@ -37,13 +37,7 @@ struct RenderExactTest : SynthTest {
             std::vector<std::vector<int32_t>> b(5, std::vector<int32_t>(len));
             const tone_bus main_bus = {{b[0].data(), b[1].data(), b[2].data(), b[3].data()}};
             const tone_bus fx_bus = {{b[4].data(), b[4].data(), b[2].data(), b[3].data()}};
-            for (synth_chan &ch : s->chan)
-                for (synth_note **link = &ch.notes; *link;) {
-                    if (synth_note_render(s, *link, &main_bus, &fx_bus, len))
-                        link = &(*link)->next;
-                    else
-                        synth_note_kill(s, link);
-                }
+            synth_voices_render(s, &main_bus, &fx_bus, len);
             for (auto &x : b)
                 hash(h, x);
             for (int32_t v : b[0])
@@ -96,15 +90,6 @@ TEST_F(RenderExactTest, SharedResamplingChangesNoSample)
     synth_plugin_ops.done(alone);
 }
 
-// The kernels the voices may use on this processor.
-std::vector<std::pair<const char *, tone_kernel_fn>> kernels()
-{
-    std::vector<std::pair<const char *, tone_kernel_fn>> k = {{"portable", tone_kernel_plain}};
-    if (tone_kernel_gather)
-        k.push_back({"gather", tone_kernel_gather});
-    return k;
-}
-
 // The sum as the kernel is defined: the table interpolated between its positions, tap by tap.
 int64_t kernel_sum(const int32_t *hist, int64_t d, int32_t c, int32_t last)
 {
@@ -128,14 +113,24 @@ TEST(ResamplingKernel, EveryVersionGivesTheDefinedSum)
     std::vector<int32_t> steps = {c_max, c_max - 1, 1 << 26, (1 << 22) + 1, 1 << 22, c_min};
     for (int i = 0; i < 3000; i++)
         steps.push_back(c_min + (int32_t)(rng() % (uint32_t)(c_max - c_min)));
+    auto table = std::make_unique<tone_ktab>();
     for (int32_t c : steps) {
+        const bool tabled = c >= KTAB_MIN_C && c < FP27_ONE;
+        if (tabled)
+            tone_ktab_make(table.get(), c);
         for (int32_t d : {0, c - 1, (int32_t)(rng() % (uint32_t)c)}) {
             int32_t last = KERNEL_END;
             if (c <= KERNEL_END / TONE_HIST && d + (TONE_HIST - 1) * (int64_t)c < KERNEL_END)
                 last = d + (TONE_HIST - 1) * c;
             int64_t want = kernel_sum(hist.data(), d, c, last);
-            for (auto &k : kernels())
-                ASSERT_EQ(k.second(hist.data(), d, c, last), want) << k.first << " c " << c << " d " << d;
+            for (int k : tone_isas())
+                ASSERT_EQ(tone_kernels[k](hist.data(), d, c, last), want) << tone_isa_name[k] << " c " << c << " d " << d;
+            for (int k : tone_isas()) {  // through the step's table, where the voices use one
+                if (tabled && last == KERNEL_END && tone_ktab_kernels[k]) {
+                    ASSERT_EQ(tone_ktab_kernels[k](hist.data(), d, table.get()), want)
+                        << tone_isa_name[k] << " table, c " << c << " d " << d;
+                }
+            }
         }
     }
 }
@@ -210,9 +205,7 @@ TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
           {{0x80, 69, 0, 0x80, 100, 0}, 3000}},
          6959140518637646027ull},
     };
-    const tone_kernel_fn chosen = tone_kernel;
-    for (auto &k : kernels()) {
-        tone_kernel = k.second;
+    for_each_isa([&](const char *isa) {
         for (auto &c : cases) {
             open(sine_bank(c.patches), c.rate);
             uint64_t h = 14695981039346656037ull;
@@ -222,12 +215,11 @@ TEST_F(RenderExactTest, VoicesOverThePitchRangeRenderTheSamplesTheyAlwaysHave)
                 synth_plugin_ops.midi(s, m.data(), m.size());
                 render_voices(h, st.frames, c.call);
             }
-            EXPECT_EQ(h, c.want) << c.what << ", " << k.first << " kernel";
+            EXPECT_EQ(h, c.want) << c.what << ", " << isa;
             EXPECT_GT(sounding, 1000) << c.what;
             close();
         }
-    }
-    tone_kernel = chosen;
+    });
 }
 
 }  // namespace

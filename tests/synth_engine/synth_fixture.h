@@ -10,6 +10,7 @@
 
 #include "../utils/temp_dir.h"
 #include "synth/synth_state.h"
+#include "synth/tone_kernel.h"
 #include "utils/appdata.h"
 #include "utils/fatal.h"
 #include "utils/xmalloc.h"
@@ -32,6 +33,18 @@ inline std::string sine_bank(const std::string &patches)
     return "wav sine {\nmap key = 0:127 {\ndata \"sine.raw\"\nloop 1200\npitch 69\n}\n}\n" + patches;
 }
 
+// Every control of an engine instance at its default, as the plug-in sets them when it starts the engine.
+inline void set_default_controls(aplug_handle h)
+{
+    aplug_info info;
+    synth_plugin_ops.info(&info);
+    for (int i = 0; i < info.nctl; i++) {
+        aplug_ctlinfo ci;
+        synth_plugin_ops.ctlinfo(i, &ci);
+        synth_plugin_ops.onctl(h, i, ci.defval);
+    }
+}
+
 struct SynthTest : ::testing::Test {
     TempDir dir;
     synth_state *s = nullptr;
@@ -46,11 +59,11 @@ struct SynthTest : ::testing::Test {
     void TearDown() override { close(); }
 
     // Loads the bank and starts an instance with every control at its default, as the plug-in does.
-    void open(const std::string &conf, int32_t rate = 8, int32_t block = 256)
+    void open(const std::string &conf, int32_t rate = 8, int32_t block = 256, const std::string &raw = sine_raw())
     {
         blocks_before = xmalloc_count();
         aplug_clear_failed();
-        dir.write("Tandrel/Synth/data/sine.raw", sine_raw());
+        dir.write("Tandrel/Synth/data/sine.raw", raw);
         dir.write("Tandrel/Synth/data/midisyn.conf", conf);
         dir.write("Tandrel-Synth/log2", "");
         appdata_setdirs(dir.str().c_str(), dir.str().c_str());
@@ -59,13 +72,7 @@ struct SynthTest : ::testing::Test {
         ASSERT_NE(s, nullptr);
         blksz = block;
         ASSERT_EQ(synth_plugin_ops.start(s, rate, block), 1);
-        aplug_info info;
-        synth_plugin_ops.info(&info);
-        for (int i = 0; i < info.nctl; i++) {
-            aplug_ctlinfo ci;
-            synth_plugin_ops.ctlinfo(i, &ci);
-            synth_plugin_ops.onctl(s, i, ci.defval);
-        }
+        set_default_controls(s);
         reports.clear();
     }
     void close()
@@ -136,4 +143,25 @@ inline int32_t peak(const std::vector<int32_t> &x, size_t from = 0, size_t to = 
     for (size_t i = from; i < x.size() && i < to; i++)
         m = std::max<int64_t>(m, std::llabs(x[i]));
     return (int32_t)m;
+}
+
+// The instruction sets the voices can use on this processor; each must give the same samples.
+inline std::vector<int> tone_isas()
+{
+    std::vector<int> v;
+    for (int k = 0; k < TONE_NISA; k++)
+        if (tone_kernels[k])
+            v.push_back(k);
+    return v;
+}
+
+// Runs f under each of them in turn.
+template <class F> void for_each_isa(F f)
+{
+    const int chosen = tone_isa;
+    for (int k : tone_isas()) {
+        tone_isa = k;
+        f(tone_isa_name[k]);
+    }
+    tone_isa = chosen;
 }
