@@ -437,6 +437,44 @@ TEST_F(Controls, ControlsAreNamedAfterTheirMemberAndFoundInEveryPage) {
   EXPECT_EQ(hub().page[1], nullptr);
 }
 
+// The harness's user actions reach each kind of control's handler as a user's would.
+TEST_F(Controls, TheHarnessWorksEachKindOfControlAsAUserWould) {
+  int clicks = 0, chosen = 0, typed = 0;
+  double moved = 0, lower = 0, upper = 0;
+  juce::String text, returned;
+  auto* hold = root().Make<juce::ToggleButton>(&Com::Tuning_hold, "Tuning_hold");
+  hold->onClick = [&] { ++clicks; };
+  auto* keys = root().Make<juce::ComboBox>(&Com::Tuning_N_keys, "Tuning_N_keys");
+  keys->addItem("12 keys/oct.", 1);
+  keys->addItem("6 keys/oct.", 2);
+  keys->onChange = [&] { chosen = keys->getSelectedId(); };
+  auto* res = root().Make_slider(&Com::Tuning_N_res, "Tuning_N_res", 0, 10, 1, 5);
+  res->onValueChange = [&] { moved = res->getValue(); };
+  res->setBounds(0, 0, 200, 24);
+  auto* shift = root().Make_range(&Com::Tuning_shift_key_min, "Tuning_shift_key_min", -20, 20, 1, -7, 6);
+  shift->onValueChange = [&] { lower = shift->getMinValue(), upper = shift->getMaxValue(); };
+  auto* name = root().Make<juce::TextEditor>(&Com::Tuning_name_temper, "Tuning_name_temper");
+  name->onTextChange = [&] { ++typed, text = name->getText(); };
+  name->onReturnKey = [&] { returned = name->getText(); };
+  Click("Tuning_hold");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(hold->getToggleState());
+  Choose("Tuning_N_keys", 2);
+  EXPECT_EQ(chosen, 2);
+  Move("Tuning_N_res", 8);
+  EXPECT_EQ(moved, 8);
+  Move_range("Tuning_shift_key_min", 9, 12);  // both past the old upper thumb
+  EXPECT_EQ(lower, 9);
+  EXPECT_EQ(upper, 12);
+  Type("Tuning_name_temper", "Werckmeister");
+  EXPECT_EQ(returned, "Werckmeister");
+  typed = 0;
+  Keys("Tuning_name_temper", " 3");
+  EXPECT_EQ(typed, 2) << "one change per keystroke";
+  EXPECT_EQ(text, "Werckmeister 3");
+  EXPECT_EQ(Paint("Tuning_N_res").getWidth(), res->getWidth());
+}
+
 // ---- Widgets
 
 TEST_F(Controls, TwoValueSliderTextIsLowerBarUpper) {
