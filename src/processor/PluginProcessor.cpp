@@ -181,7 +181,6 @@ Processor::Processor()
 
 void Processor::Create_host_parameters() {
   using namespace juce;
-  const AudioParameterBoolAttributes bool_attributes;
   RangedAudioParameter* made[5] = {
       new AudioParameterBool(ParameterID("Tuning_leader", 0), "Tuning_leader", true),
       new AudioParameterChoice(ParameterID("Tuning_i_dim", 1), "Tuning_i_dim",
@@ -320,8 +319,11 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
   }
   // The engine starts every channel on its first patch: it takes the chosen instrument before the first
   // block, whether or not the editor (which also sends the instrument's levels) has been opened.
+  // The choice is the message thread's: it is read through the gate.
+  std::vector<std::vector<unsigned char>> program;
+  jobs->Run([&] { program = edsyn->Program_messages(); });
   if (ops.midi)
-    for (const auto& m : edsyn->Program_messages()) ops.midi(midisyn.instance, m.data(), m.size());
+    for (const auto& m : program) ops.midi(midisyn.instance, m.data(), m.size());
 }
 
 void Processor::releaseResources() {
