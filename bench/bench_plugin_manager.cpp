@@ -2,7 +2,9 @@
 // a full copy both ways per iteration, while a second thread takes the locks the way the block loop does
 // (the instance's tuning lock, then the lattice lock) and records how long it had to wait. The block
 // period at 48 kHz and 64 samples is 1.33 ms. The second case also changes the lattice dimension on every
-// exchange, so a fraction table is built each time: the wait must not grow with it.
+// exchange, so a fraction table is built each time: the wait must not grow with it. The third runs the
+// whole heartbeat tick of an open panel's hub instead of the exchange alone: its 99.9th percentile must
+// stay under 2% of the block.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "alloc_counter.h"
+#include "gui/com.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 
@@ -73,10 +76,16 @@ struct Audio_side_probe {
   }
 };
 
-void Exchange_with_notes(benchmark::State& state, bool new_dimension) {
+void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole_tick) {
   static Four_instances setup;
   Processor& p = *setup.instances[0];
   Manager& m = *p.manager;
+  std::unique_ptr<Com> hub;
+  if (whole_tick) {
+    hub = std::make_unique<Com>(nullptr, p.tuning, p.lattice, p.manager, p.pitch, p.tunplot, p.netplot, p.markov,
+                                p.musician, p.edsyn, p.midi, p.dynsyn);
+    hub->Stop_heartbeat();  // the benchmark runs the ticks
+  }
   m.Exchange();
   Audio_side_probe probe(p);
   std::vector<double> waits_us;  // the longest wait around each exchange
@@ -86,7 +95,10 @@ void Exchange_with_notes(benchmark::State& state, bool new_dimension) {
     p.tuning1->changed = 1;
     m.changed = 1;
     if (new_dimension) p.tuning->i_dim = p.tuning->i_dim == 4 ? 3 : 4;
-    m.Exchange();
+    if (hub)
+      hub->timerCallback(0);
+    else
+      m.Exchange();
     benchmark::DoNotOptimize(p.lattice->L_notes.data());
     // Ticks come 100 ms apart: back to back, the exchange would take the locks again before the
     // waiting thread wakes up, and its wait would measure that instead of one exchange.
@@ -105,11 +117,15 @@ void Exchange_with_notes(benchmark::State& state, bool new_dimension) {
   state.counters["wait_max_us"] = worst;
   state.counters["wait_p99.9_us"] = p999;
   state.counters["max_of_block_%"] = 100.0 * worst / block_period_us;
+  state.counters["p99.9_of_block_%"] = 100.0 * p999 / block_period_us;
   state.counters["notes"] = double(p.lattice->L_notes.size());
 }
 
 }  // namespace
 
 // Fixed counts: each iteration also waits out its pause.
-BENCHMARK_CAPTURE(Exchange_with_notes, settings_and_16_notes, false)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Exchange_with_notes, with_new_fraction_table, true)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Exchange_with_notes, settings_and_16_notes, false, false)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Exchange_with_notes, with_new_fraction_table, true, false)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Exchange_with_notes, whole_heartbeat_tick, false, true)->Iterations(20000)->Unit(benchmark::kMicrosecond);

@@ -20,14 +20,16 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-san -j"$jobs" --output-on-failure --timeout 600
 
 # The plug-in code under AddressSanitizer: the in-process tests that create, automate and destroy instances
-# from several threads, and the composer playing through instances while one of them goes. Only the listed
-# test binaries are built (JUCE's code is compiled once more for them).
-san_plugin_tests=(processor_stress_tests composer_instances_tests)
+# from several threads, the composer playing through instances while one of them goes, and the control
+# panel through its harness in each edition. Only the listed test binaries are built (JUCE's code is
+# compiled once more for each edition they use).
+san_plugin_tests=(processor_stress_tests composer_instances_tests gui_synth_tests gui_dovozo_tests gui_analyzer_tests)
 cmake -S . -B build-san-plugins -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLIRVANE_SANITIZE=ON -DLIRVANE_SANITIZERS=address -DLIRVANE_BENCH=OFF
 cmake --build build-san-plugins -j"$jobs" --target "${san_plugin_tests[@]}"
 san_regex=$(printf '%s|' "${san_plugin_tests[@]}")
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# The panel's call-out boxes need a display: the pass has its own Xvfb.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build-san-plugins -j"$jobs" --output-on-failure --timeout 900 -L "${san_regex%|}"
 
 # A short pass over every benchmark: they must run; their figures are for reading, not for passing.

@@ -1,5 +1,7 @@
 #pragma once
 // The plug-in's alert: JUCE's asynchronous message boxes behind the system's one alert function.
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "tuning/alert.h"
 
 // One "OK" button (or the one button named), or a question with three buttons whose answer is the index of
@@ -10,3 +12,7 @@ void Show_alert_juce(const std::string& title, const std::string& message, const
 // JUCE's three-button box reports its first, second and third (cancel, also the escape key) buttons as 1,
 // 2 and 0; this gives their index in the order shown, -1 for anything else.
 int Alert_button_index(int juce_result);
+
+// Refusals and errors (one button) show the warning icon; the three-button question (which neighbour the
+// edited note replaces) the information icon.
+juce::MessageBoxIconType Alert_icon(std::size_t buttons);

@@ -1,53 +1,78 @@
 #pragma once
 // The GUI hub of one open editor. It keeps the editor and the instance's GUI-side model objects, gives each
-// of them a pointer back to itself while it lives, and holds the controls that model code enables, disables
-// or sets. The pages build the controls and store them here; a control a page has not built stays null, so
-// every use tests it. Message thread only.
-#include <juce_gui_basics/juce_gui_basics.h>
+// of them a pointer back to itself while it lives, owns the root page (and through it every page and
+// control), runs the heartbeat every 100 ms and brings the controls up to date from the model. A control
+// member is named after the setting key it shows and is null until its page builds it, so every use tests
+// it. Message thread only.
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <array>
 #include <memory>
 
+
 class DynSyn;
 class EdSyn;
 class Editor;
+class Gated_timer;
 class Lirvane;
 class Manager;
 class Markov;
 class Midi;
 class Musician;
 class Netplot;
+class Page_base;
 class Pitch;
 class Tuning;
 class Tunplot;
 struct link_hub_ops;
+struct manager_hub_ops;
 struct selector_hub_ops;
 struct tuning_panel_ops;
 
-// The control calls of the tuning engine, installed by every hub (defined beside the tuning engine).
+// The model code's calls into the hub, installed when the plug-in loads: the tuning engine's (defined
+// beside it), the instrument selectors' (synth/selector_hub_plugin.cpp) and the manager's (gui/hub_tables.cpp).
 extern const tuning_panel_ops tuning_panel_plugin;
-// The network link's calls, installed by every hub (defined beside the link, network/link_plugin.cpp).
+// The network link's calls (network/link_plugin.cpp).
 extern const link_hub_ops link_hub_plugin;
-// The instrument selectors' calls into the hub and the note views, installed when the plug-in loads
-// (synth/selector_hub_plugin.cpp).
 extern const selector_hub_ops selector_hub_plugin;
+extern const manager_hub_ops manager_hub_plugin;
 
 class Com {
  public:
+  static constexpr int N_pages = 51;
+  static constexpr int heartbeat_ms = 100;
+
   Com(Editor* editor, Tuning* tuning, Lirvane* lattice, Manager* manager, Pitch* pitch, Tunplot* tunplot,
       Netplot* netplot, Markov* markov, Musician* musician, EdSyn* edsyn, Midi* midi, DynSyn* dynsyn);
   ~Com();
   Com(const Com&) = delete;
   Com& operator=(const Com&) = delete;
 
-  // The pitch view's forest-width slider shows Tunplot's width_forest.
-  void Met_a_jour_Tunplot_width_forest();
-  // The octave-range slider's two thumbs show Tunplot's o_min and o_max.
-  void Met_a_jour_Tunplot_o_min();
+  // The heartbeat (gui/heartbeat.cpp); any id but 0 does nothing. The framework's timer is not a base of
+  // the hub: an LV2 host may delete the editor on its own thread while the plug-in's message thread is
+  // about to call back, so the hub's timer runs through the instance's gate and stops, waiting for a
+  // running tick, before the hub goes.
+  void timerCallback(int id);
+  void Stop_heartbeat();
+  bool Heartbeat_running() const { return heartbeat != nullptr; }
 
-  // Selector refreshes. A combo is refilled from its selector's list (id = position + 1) and selects the
-  // selector's choice, which is first clamped into the list; a slider takes its selector's number. Both
-  // notify asynchronously, so the control's own handler runs afterwards. A control not built is skipped.
+  // Refreshes from the model (Met_a_jour_, gui/refresh.cpp). Each returns at once when its control does
+  // not exist. Combos are refilled from their list and select the clamped index; number texts are written
+  // in the C locale; sliders are set only when they differ, notifying asynchronously.
+  void Met_a_jour_Tuning_temperament();
+  void Met_a_jour_Tuning_opt_select();
+  void Met_a_jour_Tuning_d_pitch();
+  void Met_a_jour_Tuning_adjust_pitch_dt();
+  void Met_a_jour_Tuning_d_key();
+  void Met_a_jour_Tuning_adjust_key_dt();
+  void Met_a_jour_Tuning_I_key_min();
+  void Met_a_jour_Tuning_I_key_max();
+  void Met_a_jour_Manager_c_stab_shift();
+  void Met_a_jour_Manager_chord();
+  void Met_a_jour_Manager_chord_name();
+  void Met_a_jour_Manager_vel_chord();
+  void Met_a_jour_Tunplot_o_min();
+  void Met_a_jour_Tunplot_width_forest();
   void Met_a_jour_EdSyn_choix_category();
   void Met_a_jour_EdSyn_choix_name();
   void Met_a_jour_EdSyn_choix_PC();
@@ -60,8 +85,32 @@ class Com {
   void Met_a_jour_Midi_choix_PC();
   // The six controls of the external synthesizer's selection, enabled only while a synthesizer is chosen.
   void Enable_Midi_selection(bool enable);
+  // The seven internal-synthesizer controls, enabled only for the wavetable synthesizer (opt_syn 1).
+  void Enable_EdSyn_controls(bool enable);
 
-  Editor* editor;
+  // Colour callbacks (gui/widgets.cpp): the button's colour into the model, then the views redraw.
+  void Process_message_Tuning_col();
+  void Process_message_Tunplot_C_forest();
+  void Process_message_Netplot_C_forest();
+  void Process_message_Netplot_C_bg();
+  void Process_message_Netplot_C_l();
+  void Process_message_Netplot_C_ps();
+  void Process_message_Netplot_C_ps2();
+  void Process_message_Netplot_C_text();
+  void Process_message_Netplot_C_select();
+  void Process_message_Netplot_C_vs();
+  void Process_message_Netplot_C_vol();
+  void Process_message_Netplot_C_ann2();
+  void Process_message_Netplot_C_ann3();
+  // Text installers of the two-value sliders: the box shows "lower | upper".
+  void Process_message_Tunplot_o_min();
+  void Process_message_Netplot_o_min();
+  void Process_message_Netplot_x_min();
+  void Process_message_Netplot_y_min();
+  void Process_message_Netplot_z_min();
+  void Process_message_Tuning_shift_key_min();
+
+  int verbose = 0;
   Tuning* tuning;
   Lirvane* lattice;
   Manager* manager;
@@ -74,62 +123,128 @@ class Com {
   Midi* midi;
   DynSyn* dynsyn;
 
-  std::unique_ptr<juce::Component> root_page;  // owns every page and control; the editor sizes it
-  juce::TabbedButtonBar* tab_bar_root = nullptr;
-  juce::TabbedButtonBar* tab_bar_temperaments = nullptr;
+  juce::FileChooser file_chooser{"Select a file or directory",
+                                 juce::File::getSpecialLocation(juce::File::userHomeDirectory), "*"};
+  Editor* editor = nullptr;
+  // page[N] is the page class numbered N, set by its constructor; page[0] is the root page, the only one
+  // the hub deletes itself.
+  std::array<Page_base*, N_pages> page{};
 
-  // The internal synthesizer's controls, enabled or disabled together.
+  // Toggles.
+  juce::Button* Tuning_leader = nullptr;
+  juce::Button* Tuning_Edit_Temperament = nullptr;
+  juce::Button* Tuning_freeze_mode = nullptr;
+  juce::Button* Tuning_hold = nullptr;
+  juce::Button* Tunplot_edit_forest = nullptr;
+  juce::Button* Tunplot_opt_staff = nullptr;
+  juce::Button* Netplot_opt_forest = nullptr;
+  juce::Button* Tuning_opt_external_connect = nullptr;  // the network link's switch
+  // Combo boxes with fixed items.
+  juce::ComboBox* Tuning_N_keys = nullptr;
+  juce::ComboBox* Tuning_opt_candidate = nullptr;
+  juce::ComboBox* Tuning_opt_avoid_same = nullptr;
+  juce::ComboBox* Tuning_opt_syn = nullptr;
+  juce::ComboBox* Tuning_id_input = nullptr;   // the link's ids, enabled while it is connected
+  juce::ComboBox* Tuning_id_output = nullptr;
+  // Combo boxes refilled from a list.
+  juce::ComboBox* Tuning_temperament = nullptr;
+  juce::ComboBox* Tuning_I_key_min = nullptr;
+  juce::ComboBox* Tuning_I_key_max = nullptr;
+  juce::ComboBox* Manager_chord = nullptr;
   juce::ComboBox* EdSyn_choix_category = nullptr;
   juce::ComboBox* EdSyn_choix_name = nullptr;
+  juce::ComboBox* Midi_choix_synthe = nullptr;
+  juce::ComboBox* Midi_choix_bank = nullptr;
+  juce::ComboBox* Midi_choix_category = nullptr;
+  juce::ComboBox* Midi_choix_name = nullptr;
+  // Sliders.
+  juce::Slider* Tuning_E_n3 = nullptr;
+  juce::Slider* Tuning_E_n5 = nullptr;
+  juce::Slider* Tuning_E_n7 = nullptr;
+  juce::Slider* Tuning_E_n11 = nullptr;
+  juce::Slider* Tuning_E_n13 = nullptr;
+  juce::Slider* Tuning_N_res = nullptr;
+  juce::Slider* Tuning_best_reson = nullptr;
+  juce::Slider* Tuning_opt_restrict_D = nullptr;
+  juce::Slider* Manager_vel_chord = nullptr;
+  juce::Slider* Pitch_pos = nullptr;  // the slide-flute servo position
+  juce::Slider* Tunplot_width_forest = nullptr;
   juce::Slider* EdSyn_choix_PC = nullptr;
   juce::Slider* EdSyn_choix_volume = nullptr;
   juce::Slider* EdSyn_choix_reverb = nullptr;
   juce::Slider* EdSyn_choix_chorus = nullptr;
   juce::Slider* EdSyn_choix_sature = nullptr;
-
-  // The external synthesizer: its combo, then its selection, enabled or disabled together.
-  juce::ComboBox* Midi_choix_synthe = nullptr;
-  juce::ComboBox* Midi_choix_bank = nullptr;
-  juce::ComboBox* Midi_choix_category = nullptr;
-  juce::ComboBox* Midi_choix_name = nullptr;
   juce::Slider* Midi_choix_MSB = nullptr;
   juce::Slider* Midi_choix_LSB = nullptr;
   juce::Slider* Midi_choix_PC = nullptr;
-
-  // Temperament choice and editing.
-  juce::Button* center_temperament = nullptr;  // "Center temperament"
-  juce::Button* Tuning_Edit_Temperament = nullptr;
-  std::array<juce::Button*, 6> temperament_shift{};  // times and divided by 3, 5 and 7
-  juce::ComboBox* Tuning_N_keys = nullptr;
-  juce::Button* adjust_key_min = nullptr;  // "Adjust key_min"
+  // Two-value sliders, named after their lower key.
+  juce::Slider* Tuning_shift_key_min = nullptr;
+  juce::Slider* Tunplot_o_min = nullptr;
+  juce::Slider* Netplot_o_min = nullptr;
+  juce::Slider* Netplot_x_min = nullptr;
+  juce::Slider* Netplot_y_min = nullptr;
+  juce::Slider* Netplot_z_min = nullptr;
+  // Text fields.
   juce::TextEditor* Tuning_name_temper = nullptr;
-  std::array<juce::Slider*, 5> Tuning_E_n{};  // the exponents of 3, 5, 7, 11 and 13
-  juce::Button* replace = nullptr;            // its text names the two neighbours of the edited note
-  juce::Slider* Tuning_N_res = nullptr;
-  juce::Button* remove_temperament = nullptr;
-  juce::Button* duplicate_temperament = nullptr;
-  juce::Button* Tunplot_edit_forest = nullptr;
-  juce::Button* Tunplot_opt_staff = nullptr;
-  juce::Slider* Tunplot_width_forest = nullptr;
-  juce::Slider* Tunplot_o_min = nullptr;  // two thumbs: the lowest and the highest octave shown
-  juce::Button* Netplot_opt_forest = nullptr;
-
-  juce::Button* Tuning_hold = nullptr;
-
-  // The network link: its switch, and the id combos that a connect enables and a disconnect disables.
-  juce::Button* Tuning_opt_external_connect = nullptr;
-  juce::ComboBox* Tuning_id_input = nullptr;
-  juce::ComboBox* Tuning_id_output = nullptr;
-
-  // Meters, 0..1: leading notes, load, mean load, bite.
-  double meter_N_lead = 0.0, meter_latency = 0.0, meter_latency_mean = 0.0, meter_bite = 0.0;
-  juce::ProgressBar* bar_N_lead = nullptr;
-  juce::ProgressBar* bar_latency = nullptr;
-  juce::ProgressBar* bar_latency_mean = nullptr;
-  juce::ProgressBar* bar_bite = nullptr;
-
-  juce::Slider* Pitch_pos = nullptr;                     // the slide-flute servo position
-  juce::TextEditor* Pitch_nom_fichier_USB = nullptr;     // the serial device
+  juce::TextEditor* Tuning_opt_select = nullptr;
+  juce::TextEditor* Tuning_d_pitch = nullptr;
+  juce::TextEditor* Tuning_adjust_pitch_dt = nullptr;
+  juce::TextEditor* Tuning_d_key = nullptr;
+  juce::TextEditor* Tuning_adjust_key_dt = nullptr;
+  juce::TextEditor* Manager_c_stab_shift = nullptr;
+  juce::TextEditor* Manager_password = nullptr;  // the access code: never filled from the model
   juce::TextEditor* Manager_chord_name = nullptr;
-  juce::Slider* Manager_vel_chord = nullptr;
+  juce::TextEditor* Pitch_nom_fichier_USB = nullptr;  // the serial device
+  // Colour buttons (gui/widgets.h).
+  juce::TextButton* Tuning_col = nullptr;
+  juce::TextButton* Tunplot_C_forest = nullptr;
+  juce::TextButton* Netplot_C_forest = nullptr;
+  juce::TextButton* Netplot_C_bg = nullptr;
+  juce::TextButton* Netplot_C_l = nullptr;
+  juce::TextButton* Netplot_C_ps = nullptr;
+  juce::TextButton* Netplot_C_ps2 = nullptr;
+  juce::TextButton* Netplot_C_text = nullptr;
+  juce::TextButton* Netplot_C_select = nullptr;
+  juce::TextButton* Netplot_C_vs = nullptr;
+  juce::TextButton* Netplot_C_vol = nullptr;
+  juce::TextButton* Netplot_C_ann2 = nullptr;
+  juce::TextButton* Netplot_C_ann3 = nullptr;
+  // Meters: a progress bar built on its _value, always 0..1.
+  juce::ProgressBar* Tuning_latency = nullptr;
+  juce::ProgressBar* Tuning_latency_mean = nullptr;
+  juce::ProgressBar* Tuning_bite_value = nullptr;
+  juce::ProgressBar* Lirvane_dis_Ln_min = nullptr;
+  juce::ProgressBar* Lirvane_N_lead = nullptr;
+  juce::ProgressBar* Lirvane_dis_tot = nullptr;
+  double Tuning_latency_value = 0.0, Tuning_latency_mean_value = 0.0, Tuning_bite_value_value = 0.0;
+  double Lirvane_dis_Ln_min_value = 0.0, Lirvane_N_lead_value = 0.0, Lirvane_dis_tot_value = 0.0;
+  // Buttons that show no setting.
+  juce::Button* Center_Temperament_button = nullptr;
+  std::array<juce::Button*, 6> Temperament_shift_button{};  // "*3", "/3", "*5", "/5", "*7", "/7"
+  juce::Button* Adjust_key_min_button = nullptr;
+  juce::Button* Replace_key_button = nullptr;  // its text names the two neighbours of the edited note
+  juce::Button* Remove_temperament_button = nullptr;
+  juce::Button* Duplicate_temperament_button = nullptr;
+
+  // Floating windows, null while closed; the two plot canvases whether inside the root page or not.
+  juce::Component* Tuning_s_MM = nullptr;
+  juce::Component* Tuning_s_EC = nullptr;
+  juce::Component* Pitch_Display_Signal = nullptr;
+  juce::Component* Pitch_Display_Correlation = nullptr;
+  juce::Component* Pitch_Display_FT = nullptr;
+  juce::Component* Pitch_Display_slider_pos = nullptr;
+  juce::Component* Tunplot_Dessin = nullptr;
+  juce::Component* Netplot_Dessin = nullptr;
+  juce::Component* Markov_Draw_plugins = nullptr;
+  juce::CodeDocument doc_Tuning_s_MM;
+  juce::CodeDocument doc_Tuning_s_EC;
+
+ private:
+  void Heartbeat_tick();
+  void Twentieth_tick();
+  void Midi_control_requests();
+  void Repaints();
+  void Monitor_text();
+  void Instance_list();
+  std::unique_ptr<Gated_timer> heartbeat;
 };

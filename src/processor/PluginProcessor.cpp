@@ -9,6 +9,7 @@
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/com.h"
+#include "network/link.h"
 #include "network/records.h"
 #include "network/sender.h"
 #include "processor/PluginEditor.h"
@@ -96,6 +97,9 @@ Processor::Processor()
     Tuning_mark_dependents = Mark_dependents;
     selector_hub = &selector_hub_plugin;
     markov_routing = &markov_routing_plugin;
+    tuning_panel = &tuning_panel_plugin;
+    manager_hub = &manager_hub_plugin;
+    link_hub = &link_hub_plugin;
     return true;
   }();
   (void)hub_installed;
@@ -164,6 +168,7 @@ Processor::Processor()
     Raise_refresh_flags();
   }
   parameters = new Parameters(jobs, tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);
+  parameters->processor = this;
   Create_host_parameters();
 
   mess_event.reserve(10);
@@ -348,7 +353,62 @@ bool Processor::isMidiEffect() const {
   return JucePlugin_IsMidiEffect != 0;
 }
 
-juce::AudioProcessorEditor* Processor::createEditor() { return new Editor(*this); }
+// The editor and its hub, then the GUI and the model brought in line. Through the instance's gate: an LV2
+// host opens the editor on its own thread while the plug-in's message thread runs the instance's jobs.
+juce::AudioProcessorEditor* Processor::createEditor() {
+  std::cout << "Processor::createEditor()" << std::endl;
+  Editor* editor = nullptr;
+  jobs->Run([&] {
+    editor = new Editor(*this);
+    Com* hub = new Com(editor, tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);
+    editor->p_com = p_com = edsyn->p_com = midi->p_com = parameters->p_com = hub;
+    if (editor->verbose) std::cout << " Editor(), p_com=" << hub << std::endl;
+    tuning->af_temperament();
+    hub->Enable_EdSyn_controls(tuning->opt_syn == 1);
+    manager->changed = 1;
+    // The external synthesizer shows and plays the restored choice rather than its first instrument.
+    midi->Apply_synthe();
+    // An automated program still waiting is applied; then the program, restored or automated, is the
+    // internal synthesizer's and the host parameter's.
+    parameters->Apply_posted_automation();
+    edsyn->choix_MSB = 0;
+    edsyn->choix_LSB = 0;
+    edsyn->af_choix_PC();
+    edsyn->Apply_views_range();
+    parameters->Push_host_parameter(3, edsyn->choix_PC);
+    for (juce::Slider* s : {hub->EdSyn_choix_reverb, hub->EdSyn_choix_chorus})
+      if (s) {
+        s->setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+        s->repaint();
+      }
+    tuning->af_edit_temperament();
+    if (manager->chord >= 0 && manager->chord < int(manager->L_chords_name.size()))
+      manager->chord_name = manager->L_chords_name[std::size_t(manager->chord)];
+    hub->Met_a_jour_Manager_chord_name();
+    editor->setSize(Editor::first_width, Editor::first_height);  // resized gives the final size
+  });
+  return editor;
+}
+
+// Settings that a state load or the host's automation changed while no editor is open reach the audio
+// side without waiting for a heartbeat: at once on the message thread, else posted there. An open
+// editor's next tick carries them.
+void Processor::Push_settings() {
+  if (p_com) return;
+  if (juce::MessageManager::existsAndIsCurrentThread())
+    jobs->Run([this] { Push_settings_now(); });
+  else
+    settings_push.Trigger();
+}
+
+void Processor::Push_settings_now() {
+  if (p_com) return;
+  if (manager->changed > 0) {
+    manager->Data_manager_to_processor();
+    manager->changed = 0;
+  }
+  if (pitch->new_settings > 0) manager->Data_pitch_manager_to_processor();
+}
 bool Processor::hasEditor() const {
   std::cout << "bool Processor::hasEditor() const" << std::endl;
   return true;

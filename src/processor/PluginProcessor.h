@@ -87,6 +87,10 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   // The live instance that started a note (its owner_id is note.owner and it still has its manager), or
   // null when it is gone. Caller holds mtx_lirvane.
   static Processor* Owner_of(const Note& note);
+  // The GUI-side settings and detector settings to the audio side while no editor is open (a restored
+  // state, host automation): at once on the message thread, else posted there. Any thread but the audio
+  // thread.
+  void Push_settings();
 
   // Every job the instance hands to the message thread runs through this gate, which the destructor closes
   // first. Declared first, so that it exists before any job and outlives them all.
@@ -134,6 +138,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   int source_midi = 0;              // 1 while the external-synthesizer selector's list is treated
   Trace_queue trace_queue;          // lines the audio thread reports without a trace switch
   Gated_timer trace_printer{jobs, [this] { trace_queue.Print_pending(std::cout, std::cerr); }, 100};
+  Posted_job settings_push{jobs, [this] { Push_settings_now(); }};
 
   // The running engine instance: its rate code, and the size of the output buffers it was started with
   // (the block loop renders at most engine_block_frames samples into at most engine_outputs channels).
@@ -170,6 +175,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   void Create_host_parameters();
   void Announce_host_parameters();
   void Stop_engine();
+  void Push_settings_now();  // message thread
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Processor)
 };

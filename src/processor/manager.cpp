@@ -93,6 +93,11 @@ void Manager::Mark_views() {
 }
 
 void Manager::Exchange() {
+  Exchange_sides();
+  Reset_after_silence();
+}
+
+void Manager::Exchange_sides() {
   Tuning& a = *processor->tuning1;
   if (a.changed > 0) {
     Data_processor_to_manager();
@@ -101,15 +106,20 @@ void Manager::Exchange() {
   if (changed > 0) {
     Data_manager_to_processor();
     changed = 0;
-  } else if (Meter_tick()) {
+  } else if (changed == 0 && Meter_tick()) {
     bool meters_moved;
     {
       std::lock_guard<std::mutex> lock(processor->mtx_tuning1);
+      // A not-a-number meter differs from everything, itself included.
       meters_moved = a.latency != tuning->latency || a.latency_mean != tuning->latency_mean;
     }
     if (meters_moved) {
       Data_processor_to_manager();
       Mark_views();
+      if (changed > 0) {
+        Data_manager_to_processor();
+        changed = 0;
+      }
     }
   }
 
@@ -120,15 +130,16 @@ void Manager::Exchange() {
   }
   if (new_analysis) Data_processor_pitch_to_manager();
   if (pitch->new_settings > 0) Data_pitch_manager_to_processor();
+}
 
-  if (opt_ajust_pitch == 1) {
-    if (!lattice->L_notes.empty()) {
-      n_empty_ticks = 0;
-    } else if (n_empty_ticks++ >= empty_ticks_before_reset) {
-      Reset_pitch();
-      n_empty_ticks = 0;
-      if (netplot) netplot->reset_range = 1;
-    }
+void Manager::Reset_after_silence() {
+  if (opt_ajust_pitch != 1) return;
+  if (!lattice->L_notes.empty()) {
+    n_empty_ticks = 0;
+  } else if (n_empty_ticks++ >= empty_ticks_before_reset) {
+    Reset_pitch();
+    n_empty_ticks = 0;
+    if (netplot) netplot->reset_range = 1;
   }
 }
 
@@ -194,7 +205,7 @@ void Manager::Show_controls(bool hold_changed, bool meters) {
   if (hold_changed && manager_hub->Show_hold) manager_hub->Show_hold(p_com, g.hold);
   if (!manager_hub->Show_meter) return;
   auto show = [&](Manager_meter m, double v, int colour) {
-    manager_hub->Show_meter(p_com, m, std::clamp(v, 0.0, 1.0), colour);
+    manager_hub->Show_meter(p_com, m, v, colour);
   };
   show(Meter_lead, lattice->N_lead / 30.0, 0);
   if (meters) {
@@ -214,7 +225,9 @@ void Manager::Data_manager_to_processor() {
   // built here, before the lock that the audio thread waits on, and only swapped in under it.
   const bool new_table = g.i_dim != a.i_dim;
   if (new_table) {
-    g.Create_rational_table();  // also brings a damaged i_dim back into range
+    // A handler that changed the dimension has built the GUI side's table already; a state load has not
+    // (the build also brings a damaged i_dim back into range).
+    if (g.TR_i_dim != g.i_dim) g.Create_rational_table();
     TR_Ln_next = g.TR_Ln;
     TR_x_next = g.TR_x;
   }

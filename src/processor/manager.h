@@ -46,9 +46,11 @@ class Manager {
   int verbose_mm = 0;
 
   // The exchange of one GUI tick, after the tick count was raised: audio side to GUI side when the audio
-  // side changed, GUI side to audio side when the changed level is raised, the two pitch copies and the
-  // automatic pitch reset.
+  // side changed, GUI side to audio side when the changed level is above 0 (below 0: nothing), the two
+  // pitch copies; then the automatic pitch reset. The heartbeat moves the servo between the two.
   void Exchange();
+  void Exchange_sides();
+  void Reset_after_silence();
   void Data_processor_to_manager();
   void Data_manager_to_processor();
   void Data_processor_pitch_to_manager();
@@ -84,7 +86,8 @@ class Manager {
 enum Manager_meter { Meter_lead, Meter_load, Meter_load_mean, Meter_bite };
 struct manager_hub_ops {
   void (*Show_hold)(Com*, int hold);  // no notification
-  // value 0..1; colour ARGB, or 0 for the meter's own colour
+  // value: the fraction of the meter's scale (the hub keeps it within 0..1); colour ARGB, or 0 for the
+  // meter's own colour
   void (*Show_meter)(Com*, Manager_meter meter, double value, int colour);
   void (*Met_a_jour_Manager_vel_chord)(Com*);
 };

@@ -4,8 +4,10 @@
 #include <iostream>
 #include <utility>
 
+#include "gui/set_from_data.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
+#include "processor/pitch.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/tuning.h"
@@ -40,6 +42,14 @@ void Parameters::Load_parameters(Processor*, const void* data, int sizeInBytes) 
   tuning->N_keys = juce::jlimit(0, 4, xml->getIntAttribute("Tuning_N_keys", 0));
   edsyn->choix_PC = juce::jlimit(1, 127, xml->getIntAttribute("EdSyn_choix_PC", 121));
   midi->choix_PC = juce::jlimit(0, 127, xml->getIntAttribute("Midi_choix_PC", 1));
+  // The audio side takes the restored settings at once (an open editor's next tick, or the instance's own
+  // push), and the open panel shows them.
+  manager->changed = 1;
+  pitch->new_settings = 1;
+  if (processor && processor->p_com && p_com)
+    for (const char* key : {"Tuning_leader", "Tuning_i_dim", "Tuning_N_keys", "EdSyn_choix_PC", "Midi_choix_PC"})
+      Set_control(*p_com, key);
+  if (processor) processor->Push_settings();
 }
 
 void Parameters::Transmit_Automation_Parameters(Processor*, int index) {
@@ -55,12 +65,21 @@ void Parameters::Handle_pending_automation() {
     if (changed & (1u << index)) Handle_automation(index);
 }
 
+int Parameters::Host_value(int index) const {
+  const auto* param = host_parameters[index];
+  return index == 0 ? (param->getValue() >= 0.5f ? 1 : 0) : juce::roundToInt(param->convertFrom0to1(param->getValue()));
+}
+
+void Parameters::Push_host_parameter(int index, int value) {
+  if (index < 0 || index >= 5 || host_parameters[index] == nullptr || Host_value(index) == value) return;
+  auto* param = host_parameters[index];
+  param->setValueNotifyingHost(param->convertTo0to1(float(value)));
+}
+
 // Runs on the message thread: reads the parameter's current value and applies it to the GUI-side model.
 void Parameters::Handle_automation(int index) {
   if (index < 0 || index >= 5 || host_parameters[index] == nullptr) return;
-  auto* param = host_parameters[index];
-  const int value = index == 0 ? (param->getValue() >= 0.5f ? 1 : 0)
-                               : juce::roundToInt(param->convertFrom0to1(param->getValue()));
+  const int value = Host_value(index);
   switch (index) {
     case 0:
       if (value == tuning->leader) return;
@@ -88,4 +107,5 @@ void Parameters::Handle_automation(int index) {
       midi->af_choix_PC();
       break;
   }
+  if (processor) processor->Push_settings();
 }

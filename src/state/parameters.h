@@ -34,6 +34,7 @@ class Parameters {
   };
   Window_geometry windows[9];
 
+  Processor* processor = nullptr;  // the owning instance
   Tuning* tuning = nullptr;
   Lirvane* lattice = nullptr;
   Manager* manager = nullptr;
@@ -80,6 +81,11 @@ class Parameters {
   void Transmit_Automation_Parameters(Processor* processor, int index);
   // Runs at once the handlers that Transmit_Automation_Parameters posted (message thread).
   void Apply_posted_automation() { poster.Run_now_if_pending(); }
+  // A host parameter's current value as its handler reads it: a boolean as value >= 0.5, the others
+  // rounded to an integer.
+  int Host_value(int index) const;
+  // Sets host parameter `index` to `value` and tells the host, when it differs (message thread).
+  void Push_host_parameter(int index, int value);
 
  private:
   void Handle_automation(int index);

@@ -61,7 +61,10 @@ void EdSyn::Send_selection() {
     std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
     L_midi_messages.swap(selection);
   }
+  Apply_views_range();
+}
 
+void EdSyn::Apply_views_range() {
   int o_min = 0, o_max = 0;
   if (!Views_octave_range_of_program(choix_PC, o_min, o_max)) return;
   if (selector_hub && selector_hub->Set_views_octave_range)

@@ -59,6 +59,8 @@ public:
   void Refresh_choix_name();
   void Refresh_choix_numbers();
   void Send_selection();
+  // The note views take the octave range of the chosen program, when it has one (hub or not).
+  void Apply_views_range();
   // The messages that set a synthesizer to the current choice on all sixteen channels: the instrument
   // (bank select and program) and then its levels.
   std::vector<std::vector<unsigned char>> Selection_messages() const;

@@ -47,14 +47,16 @@ void Midi::Program_Change(int channel, int program) {
 // A new synthesizer restarts the choice at the first instrument of its list; "none" only disables the
 // selection controls and keeps the lists, indices and numbers as they were.
 void Midi::af_choix_synthe() {
+  if (Table()) choix_bank = choix_category = choix_name = 0;
+  Apply_synthe();
+}
+
+void Midi::Apply_synthe() {
   if (!Table()) {
     Hub_call(&selector_hub_ops::Enable_Midi_selection, p_com, false);
     return;
   }
   Hub_call(&selector_hub_ops::Enable_Midi_selection, p_com, true);
-  choix_bank = 0;
-  choix_category = 0;
-  choix_name = 0;
   Selection_instrument_to_Lbank();
   Hub_call(&selector_hub_ops::Met_a_jour_Midi_choix_bank, p_com);
   af_choix_bank();

@@ -46,6 +46,10 @@ public:
   void Control_Change(int channel, int controller, int value);
   void Program_Change(int channel, int program);
   void af_choix_synthe();
+  // The lists of the chosen synthesizer for the stored bank, category and name (each kept when it lies
+  // in its list), its controls enabled by the choice, and that instrument queued: an editor opening on a
+  // restored choice.
+  void Apply_synthe();
   void Selection_instrument_to_Lbank();
   void Selection_instrument_bank_to_Lcategory(const std::string& bank);
   void Selection_instrument_category_to_Lnames(const std::string& bank, const std::string& category);

@@ -77,5 +77,6 @@ void Tuning::Create_rational_table() {
     TR_x.push_back(Pitch_x(L));
     TR_Ln.push_back(std::move(L));
   }
+  TR_i_dim = i_dim;
   if (verbose > 0) std::cout << "end of Tuning::Create_rational_table(), dim = " << n_primes << "\n";
 }

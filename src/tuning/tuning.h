@@ -132,6 +132,7 @@ class Tuning {
   int N_per_semitone = 20;
   std::vector<std::vector<int>> TR_Ln;  // the fraction table, sorted by pitch, relative to the reference
   std::vector<double> TR_x;             // Pitch_x of each TR_Ln entry
+  int TR_i_dim = -1;                    // the dimension TR_Ln was last built for
   std::atomic<int> key_n_ref{60};       // key of the reference note, written by the shared lattice
   std::vector<int> L_shift{0};          // temperament shift
   int key_ref = 60;                     // key of entry 0 of a fixed temperament, 60..71
@@ -153,6 +154,8 @@ class Tuning {
   std::string track_name;
   std::vector<std::string> L_names_plugins;
   int i_plugin = 0;
+  // GUI side, with an editor open: L_names_plugins and i_plugin from the registry of instances.
+  void Refresh_list_plugins();
   int opt_select = 1;  // 1 least dissonant candidate, 2 the second least
   int ch_out_min = 0;
   int ch_out_max = 15;

@@ -4,11 +4,13 @@
 // only into the plug-in; every entry runs on the message thread.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <iostream>
 
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/com.h"
+#include "gui/page_base.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "tuning/tuning.h"
@@ -24,21 +26,25 @@ void Toggle(juce::Button* b, bool on) {
 void Temperament_controls(Tuning& t) {
   Com& c = *t.p_com;
   const bool fixed = t.temperament != 0;
-  Enable(c.center_temperament, fixed);
+  Enable(c.Center_Temperament_button, fixed);
   Enable(c.Tuning_Edit_Temperament, fixed);
-  for (juce::Button* b : c.temperament_shift) Enable(b, fixed);
+  for (juce::Button* b : c.Temperament_shift_button) Enable(b, fixed);
   Enable(c.Tuning_N_keys, !fixed);
-  Enable(c.adjust_key_min, !fixed);
+  Enable(c.Adjust_key_min_button, !fixed);
   Toggle(c.Tuning_Edit_Temperament, t.Edit_Temperament != 0);
+}
+
+std::array<juce::Slider*, 5> Exponent_sliders_of(const Com& c) {
+  return {c.Tuning_E_n3, c.Tuning_E_n5, c.Tuning_E_n7, c.Tuning_E_n11, c.Tuning_E_n13};
 }
 
 void Editing_controls(Com& c, bool on) {
   Enable(c.Tuning_name_temper, on);
-  for (juce::Slider* s : c.Tuning_E_n) Enable(s, on);
-  Enable(c.replace, on);
+  for (juce::Slider* s : Exponent_sliders_of(c)) Enable(s, on);
+  Enable(c.Replace_key_button, on);
   Enable(c.Tuning_N_res, on);
-  Enable(c.remove_temperament, on);
-  Enable(c.duplicate_temperament, on);
+  Enable(c.Remove_temperament_button, on);
+  Enable(c.Duplicate_temperament_button, on);
 }
 
 void Edit_switch(Tuning& t) {
@@ -86,20 +92,21 @@ void Edit_switch(Tuning& t) {
 
 void Exponent_sliders(Tuning& t) {
   const int values[5] = {t.E_n3, t.E_n5, t.E_n7, t.E_n11, t.E_n13};
+  const auto sliders = Exponent_sliders_of(*t.p_com);
   for (std::size_t k = 0; k < 5; k++) {
-    juce::Slider* s = t.p_com->Tuning_E_n[k];
-    if (s && s->getValue() != values[k]) s->setValue(values[k], juce::sendNotificationAsync);
+    Show_value(sliders[k], values[k]);
   }
 }
 
 void Replace_text(Tuning& t) {
-  juce::Button* b = t.p_com->replace;
+  juce::Button* b = t.p_com->Replace_key_button;
   if (b && b->getButtonText() != juce::String(t.replace_text)) b->setButtonText(t.replace_text);
 }
 
 void First_tab(Tuning& t, int bar) {
-  juce::TabbedButtonBar* b = bar == Tab_bar_root ? t.p_com->tab_bar_root : t.p_com->tab_bar_temperaments;
-  if (b) b->setCurrentTabIndex(0);
+  // The root page's bar, or that of the temperament pages (page 1).
+  const Page_base* page = t.p_com->page[bar == Tab_bar_root ? 0 : 1];
+  if (page && page->tabs) page->tabs->setCurrentTabIndex(0);
 }
 
 std::string Edition_name(const Tuning& t) {
@@ -123,6 +130,18 @@ void Audio_side_line(Tuning& t, const char* line) {
     std::cout << line << std::endl;
 }
 }  // namespace
+
+// The names of the instances, in the order of the registry, and this one's place among them.
+void Tuning::Refresh_list_plugins() {
+  std::cout << "Tuning::Refresh_list_plugins()" << std::endl;
+  L_names_plugins.clear();
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  for (std::size_t i = 0; i < L_processors.size(); ++i) {
+    const Processor* p = L_processors[i];
+    L_names_plugins.push_back(p->tuning ? p->tuning->track_name : std::string());
+    if (p == p_processor) i_plugin = int(i);
+  }
+}
 
 const tuning_panel_ops tuning_panel_plugin = {Temperament_controls, Edit_switch,      Exponent_sliders,
                                               Replace_text,         First_tab,        Edition_name,

@@ -112,56 +112,6 @@ TEST_P(Host, StateRoundTripsBetweenInstances) {
   EXPECT_EQ(after, sb);
 }
 
-// The editor, opened in a window as a host shows it, drawn by the X server and saved as a PNG.
-TEST_P(Host, EditorOpensAndDraws) {
-  const auto& c = GetParam();
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  auto p = load_plugin(c);
-  ASSERT_NE(p, nullptr);
-  ASSERT_TRUE(p->hasEditor());
-  std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
-  ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->getWidth(), 1024);
-  EXPECT_EQ(editor->getHeight(), 790);
-
-  juce::DocumentWindow window(c.label(), juce::Colours::black, 0, true);
-  window.setUsingNativeTitleBar(false);
-  window.setTitleBarHeight(0);
-  window.setContentNonOwned(editor.get(), true);
-  // Each case has its own place on the screen (3 by 2 editors: run Xvfb with a 3200x1700 screen), so cases
-  // running side by side never cover each other.
-  const auto cases = all_host_cases();
-  const int slot = int(std::find_if(cases.begin(), cases.end(),
-                                    [&](const Host_case& k) { return k.label() == c.label(); }) - cases.begin());
-  window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820);
-  window.setVisible(true);
-
-  const auto png = host_output_folder().getChildFile("editor_" + juce::String(c.label()) + ".png");
-  // A crop of the root window at the editor's place: never waits for a window to be picked.
-  const auto area = editor->getScreenBounds();
-  const auto cmd = juce::String::formatted("import -window root -crop %dx%d+%d+%d '", area.getWidth(), area.getHeight(),
-                                           area.getX(), area.getY()) +
-                   png.getFullPathName() + "'";
-  // The editor's background covers most of the window; a blank or unmapped window would not. An embedded
-  // editor may take a moment to appear, so the picture is taken again until it shows (at most 10 s).
-  const juce::Colour background(0xff202830);
-  int hits = 0, samples = 0;
-  for (int attempt = 0; attempt < 10 && hits <= samples / 2; ++attempt) {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
-    png.deleteFile();
-    ASSERT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
-    const auto image = juce::ImageFileFormat::loadFrom(png);
-    ASSERT_TRUE(image.isValid()) << png.getFullPathName();
-    hits = samples = 0;
-    for (int y = 0; y < image.getHeight(); y += 8)
-      for (int x = 0; x < image.getWidth(); x += 8, ++samples)
-        if (image.getPixelAt(x, y).withAlpha(1.0f) == background) ++hits;
-  }
-  window.clearContentComponent();
-  editor.reset();
-  EXPECT_GT(hits, samples / 2) << "the editor did not draw: " << png.getFullPathName();
-}
-
 INSTANTIATE_TEST_SUITE_P(Bundles, Host, testing::ValuesIn(all_host_cases()),
                          [](const testing::TestParamInfo<Host_case>& i) { return i.param.label(); });
 

@@ -39,6 +39,7 @@ struct Instance {
   std::unique_ptr<Com> hub = std::make_unique<Com>(nullptr, p->tuning, p->lattice, p->manager, p->pitch, p->tunplot,
                                                    p->netplot, p->markov, p->musician, p->edsyn, p->midi, p->dynsyn);
   Instance() {
+    hub->Stop_heartbeat();  // a test runs the link's ticks itself
     p->prepareToPlay(48000, 64);
     link_hub = &recording_hub;  // in place of the table the hub installs
   }
@@ -89,7 +90,7 @@ struct Link_test : Instance_test {
     Instance_test::SetUp();
     shown.clear();
   }
-  void TearDown() override { link_hub = nullptr; }
+  void TearDown() override { link_hub = &link_hub_plugin; }  // the table the plug-in installs
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "display/tunplot.h"
 #include "gui/alert_box.h"
 #include "gui/com.h"
+#include "gui/page_base.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/note_messages.h"
@@ -31,36 +32,46 @@ struct Panel : Hub_test {
   juce::TextEditor name;
   std::array<juce::Slider, 5> exponents;
   juce::Slider N_res, width_forest;
-  juce::TabbedButtonBar root_bar{juce::TabbedButtonBar::TabsAtTop}, temperament_bar{juce::TabbedButtonBar::TabsAtTop};
+  juce::TabbedButtonBar* root_bar_ = nullptr;
+  juce::TabbedButtonBar* temperament_bar_ = nullptr;
 
   void SetUp() override {
     Hub_test::SetUp();
     if (HasFatalFailure()) return;
     Com& c = *hub;
-    c.center_temperament = &center;
+    c.Center_Temperament_button = &center;
     c.Tuning_Edit_Temperament = &edit_toggle;
-    c.adjust_key_min = &adjust;
-    c.replace = &replace;
-    c.remove_temperament = &remove;
-    c.duplicate_temperament = &duplicate;
+    c.Adjust_key_min_button = &adjust;
+    c.Replace_key_button = &replace;
+    c.Remove_temperament_button = &remove;
+    c.Duplicate_temperament_button = &duplicate;
     c.Tunplot_edit_forest = &edit_forest;
     c.Tunplot_opt_staff = &staff;
     c.Netplot_opt_forest = &forest;
-    for (std::size_t i = 0; i < 6; i++) c.temperament_shift[i] = &shifts[i];
+    for (std::size_t i = 0; i < 6; i++) c.Temperament_shift_button[i] = &shifts[i];
     c.Tuning_N_keys = &N_keys;
     c.Tuning_name_temper = &name;
+    juce::Slider** exponent_members[5] = {&c.Tuning_E_n3, &c.Tuning_E_n5, &c.Tuning_E_n7, &c.Tuning_E_n11,
+                                          &c.Tuning_E_n13};
     for (std::size_t i = 0; i < 5; i++) {
       exponents[i].setRange(-10, 10, 1);
-      c.Tuning_E_n[i] = &exponents[i];
+      *exponent_members[i] = &exponents[i];
     }
     c.Tuning_N_res = &N_res;
     width_forest.setRange(1, 10, 1);
     c.Tunplot_width_forest = &width_forest;
-    for (auto* bar : {&root_bar, &temperament_bar})
-      for (const char* tab : {"1", "2", "3", "4", "5"}) bar->addTab(tab, juce::Colours::grey, -1);
-    c.tab_bar_root = &root_bar;
-    c.tab_bar_temperaments = &temperament_bar;
+    // The root page's bar and that of the temperament pages (page 1, the root's first tab).
+    juce::TabbedComponent* root_tabs = c.page[0]->Make_tabs();
+    root_tabs->addTab("1", juce::Colours::grey, new Page_base(&c, 1, "Page_QV_1"), true);
+    juce::TabbedComponent* temperament_tabs = c.page[1]->Make_tabs();
+    for (const char* tab : {"2", "3", "4", "5"}) root_tabs->addTab(tab, juce::Colours::grey, new juce::Component, true);
+    for (const char* tab : {"1", "2", "3", "4", "5"})
+      temperament_tabs->addTab(tab, juce::Colours::grey, new juce::Component, true);
+    root_bar_ = &root_tabs->getTabbedButtonBar();
+    temperament_bar_ = &temperament_tabs->getTabbedButtonBar();
   }
+  juce::TabbedButtonBar& root_bar() { return *root_bar_; }
+  juce::TabbedButtonBar& temperament_bar() { return *temperament_bar_; }
   std::vector<juce::Component*> editing_controls() {
     std::vector<juce::Component*> v{&name, &replace, &N_res, &remove, &duplicate};
     for (auto& s : exponents) v.push_back(&s);
@@ -164,34 +175,34 @@ TEST_F(Panel, EditedPositionReachesTheSlidersAndTheReplaceButton) {
 TEST_F(Panel, GuardsKnowTheEditionAndTheEnteredCode) {
   ASSERT_TRUE(p->Is_DovoZO());
   Tuning& t = *p->tuning;
-  root_bar.setCurrentTabIndex(1);
+  root_bar().setCurrentTabIndex(1);
   t.af_Tab_Midi();
   EXPECT_TRUE(alerts.shown().empty());
-  EXPECT_EQ(root_bar.getCurrentTabIndex(), 1);
+  EXPECT_EQ(root_bar().getCurrentTabIndex(), 1);
 
-  root_bar.setCurrentTabIndex(2);
+  root_bar().setCurrentTabIndex(2);
   t.af_Tab_Audio();
   ASSERT_EQ(alerts.shown().size(), 1u);
   EXPECT_EQ(alerts.shown()[0].message, "'Audio' is reserved for the plugins Rezizire or Synth");
-  EXPECT_EQ(root_bar.getCurrentTabIndex(), 0);
+  EXPECT_EQ(root_bar().getCurrentTabIndex(), 0);
 
   // An empty entry opens nothing, whatever code the build has.
   p->manager->password = "";
-  root_bar.setCurrentTabIndex(2);
+  root_bar().setCurrentTabIndex(2);
   t.af_Tab_Audio();
-  EXPECT_EQ(root_bar.getCurrentTabIndex(), 0);
+  EXPECT_EQ(root_bar().getCurrentTabIndex(), 0);
   // With a code, the entered code opens it.
   t.access_code = "qzx";
   p->manager->password = "qzx";
-  root_bar.setCurrentTabIndex(2);
+  root_bar().setCurrentTabIndex(2);
   t.af_Tab_Audio();
-  EXPECT_EQ(root_bar.getCurrentTabIndex(), 2);
+  EXPECT_EQ(root_bar().getCurrentTabIndex(), 2);
 
-  temperament_bar.setCurrentTabIndex(4);
+  temperament_bar().setCurrentTabIndex(4);
   t.temperament = 0;
   t.af_Tab_Edit();
-  EXPECT_EQ(temperament_bar.getCurrentTabIndex(), 0);
-  EXPECT_EQ(root_bar.getCurrentTabIndex(), 2);
+  EXPECT_EQ(temperament_bar().getCurrentTabIndex(), 0);
+  EXPECT_EQ(root_bar().getCurrentTabIndex(), 2);
 }
 
 // B's note moved by A's chord change is ended by B's output; A starts the new key, and nothing is left

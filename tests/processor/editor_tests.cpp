@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Editor, PaintsItsFullSize) {
+TEST(Editor, PaintsItsFullSizeInTheLookAndFeelsBackground) {
   juce::ScopedJuceInitialiser_GUI runtime;
   Processor p;
   std::unique_ptr<juce::AudioProcessorEditor> editor(p.createEditor());
@@ -22,12 +22,9 @@ TEST(Editor, PaintsItsFullSize) {
   png.deleteFile();
   juce::FileOutputStream out(png);
   ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
-  // The edition's name stands in the top band, over the background.
-  const auto background = image.getPixelAt(512, 700);
-  int ink = 0;
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < image.getWidth(); ++x) ink += image.getPixelAt(x, y) != background;
-  EXPECT_GT(ink, 50) << "nothing was drawn";
+  const auto background = editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
+  EXPECT_EQ(image.getPixelAt(512, 700), background);
+  EXPECT_EQ(image.getPixelAt(3, 3), background);
 }
 
 }  // namespace

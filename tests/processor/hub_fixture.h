@@ -19,6 +19,7 @@ struct Hub_test : Instance_test {
     p = std::make_unique<Processor>();
     hub = std::make_unique<Com>(nullptr, p->tuning, p->lattice, p->manager, p->pitch, p->tunplot, p->netplot,
                                 p->markov, p->musician, p->edsyn, p->midi, p->dynsyn);
+    hub->Stop_heartbeat();  // a test runs the ticks it needs itself
   }
   // The hub goes first: it points into the instance and into the controls of the test's fixture.
   void TearDown() override {

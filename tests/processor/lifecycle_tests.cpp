@@ -147,7 +147,8 @@ TEST_F(Lifecycle, HostParametersInIndexOrderWithTheirDefaults) {
 
 namespace {
 
-// Host automation reaches the GUI-side model on the message thread, whatever thread the host sets it from.
+// Host automation reaches the GUI-side model on the message thread, whatever thread the host sets it from,
+// and, with no editor open, the audio side at once.
 TEST_F(Lifecycle, AutomationWritesTheGuiSideModel) {
   Processor p;
   auto& params = p.getParameters();
@@ -164,8 +165,8 @@ TEST_F(Lifecycle, AutomationWritesTheGuiSideModel) {
   EXPECT_EQ(p.tuning->N_keys, 1);
   EXPECT_EQ(p.tuning->i_dim, 2);
   EXPECT_EQ(p.tuning->N_per_semitone, 15) << "the fraction table follows the dimension";
-  EXPECT_EQ(p.manager->changed, 1);
-  EXPECT_EQ(p.tuning1->N_keys, 0) << "the audio side changes only through the manager's exchange";
+  EXPECT_EQ(p.manager->changed, 0);
+  EXPECT_EQ(p.tuning1->N_keys, 1) << "without an editor the instance pushes the settings itself";
 }
 
 }  // namespace

@@ -415,6 +415,7 @@ TEST_F(Managers, OpenEditorShowsHoldMetersAndChordVelocity) {
   Processor& a = Add();
   int hub;  // stands for the editor's hub, which the recorder never reads
   a.manager->p_com = reinterpret_cast<Com*>(&hub);
+  const manager_hub_ops* installed = manager_hub;
   manager_hub = &recorder;
   // Past the first threshold the bite turns hold on, past the second it turns it off again.
   struct Bite { int value, colour, hold; };
@@ -430,7 +431,7 @@ TEST_F(Managers, OpenEditorShowsHoldMetersAndChordVelocity) {
   EXPECT_DOUBLE_EQ(Shown::lead, 2.0 / 30.0);
   a.manager->play_chord();
   EXPECT_EQ(Shown::vel_chord_refreshes, 1);
-  manager_hub = nullptr;
+  manager_hub = installed;
 }
 
 }  // namespace

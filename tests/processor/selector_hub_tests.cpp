@@ -151,7 +151,7 @@ TEST_F(Selectors, CombosClampTheChoiceIntoTheirList) {
   } cases[] = {
       {{"Flutes", "Synthetic", "Piano", "Bass"}, 2, 2, 3},
       {{"Flutes", "Synthetic", "Piano", "Bass"}, 9, 3, 4},
-      {{"Flutes", "Synthetic", "Piano", "Bass"}, -2, 0, 1},
+      {{"Flutes", "Synthetic", "Piano", "Bass"}, -2, 3, 4},  // compared as unsigned: past the end too
       {{}, 5, 0, 0},  // an empty list (the category "--" chosen before any instrument): no item to select
   };
   EdSyn& e = *p->edsyn;

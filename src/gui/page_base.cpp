@@ -1,0 +1,69 @@
+#include "gui/page_base.h"
+
+#include <cmath>
+#include <iostream>
+
+Page_base::Page_base(Com* p_com_, int number_, const char* name_) : p_com(p_com_), number(number_), name(name_) {
+  if (p_com->verbose > 0) std::cout << name << "()" << std::endl;
+  if (number >= 0 && number < Com::N_pages) p_com->page[std::size_t(number)] = this;
+}
+
+Page_base::~Page_base() {
+  tab_change.reset();  // stops listening before its bar goes
+  tabs.reset();
+  for (Made& m : owned) {
+    if (m.forget) m.forget(*p_com);
+    m.control.reset();
+  }
+  if (number >= 0 && number < Com::N_pages && p_com->page[std::size_t(number)] == this)
+    p_com->page[std::size_t(number)] = nullptr;
+}
+
+void Page_base::Trace_end() const {
+  if (p_com->verbose > 0) std::cout << "end of " << name << "()" << std::endl;
+}
+
+juce::Slider* Page_base::Make_slider(juce::Slider* Com::*member, const char* id, double min, double max, double step,
+                                     double value, juce::Slider::SliderStyle style) {
+  auto* s = Make<juce::Slider>(member, id, style, juce::Slider::TextBoxRight);
+  s->setTextBoxStyle(juce::Slider::TextBoxRight, true, 50, 20);
+  s->setRange(min, max, step);
+  s->setValue(value, juce::dontSendNotification);
+  return s;
+}
+
+juce::Slider* Page_base::Make_range(juce::Slider* Com::*member, const char* id, double min, double max, double step,
+                                    double lower, double upper) {
+  auto* s = Make_slider(member, id, min, max, step, min, juce::Slider::TwoValueHorizontal);
+  s->setMinAndMaxValues(lower, upper, juce::dontSendNotification);
+  Install_range_text(s);
+  return s;
+}
+
+juce::TabbedComponent* Page_base::Make_tabs(std::function<void()> on_change) {
+  tabs = std::make_unique<juce::TabbedComponent>(juce::TabbedButtonBar::TabsAtTop);
+  tabs->setLookAndFeel(&tab_look);
+  addAndMakeVisible(tabs.get());
+  if (on_change) {
+    tab_change = std::make_unique<ChangeLambda>(&tabs->getTabbedButtonBar());
+    tab_change->fn = std::move(on_change);
+  }
+  return tabs.get();
+}
+
+bool Slider_shows(const juce::Slider& slider, double value) {
+  const double step = slider.getInterval();
+  const double d = std::abs(slider.getValue() - value);
+  return step > 0 ? d <= step * 1e-6 : d == 0.0;
+}
+
+void Show_value(juce::Slider* slider, double value) {
+  if (slider && !Slider_shows(*slider, value)) slider->setValue(value, juce::sendNotificationAsync);
+}
+
+bool Combo_choice(const juce::ComboBox& combo, int& choice) {
+  const int id = combo.getSelectedId();
+  if (id == 0) return false;
+  choice = id - 1;
+  return true;
+}

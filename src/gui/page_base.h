@@ -1,0 +1,72 @@
+#pragma once
+// What every page of the control panel shares: it registers itself in the hub's page table, prints its
+// trace pair, holds its look and feel (and, with sub-tabs, its tab component and that bar's listener),
+// and makes each of its controls into the hub member named after it, with the member's name as the
+// control's component ID. Its destructor deletes the controls in the order they were made and nulls
+// their hub members. A page paints nothing; its resized sets fixed bounds.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/com.h"
+#include "gui/widgets.h"
+
+class Page_base : public juce::Component {
+ public:
+  // Prints "<name>()" when the hub's verbose is above 0; the page's constructor ends with Trace_end().
+  Page_base(Com* p_com, int number, const char* name);
+  ~Page_base() override;
+  void Trace_end() const;
+
+  // Makes a control of type T (built with `args`) into the hub member `member`, named `id`, as a visible
+  // child of the page.
+  template <class T, class M, class... Args>
+  T* Make(M* Com::*member, const char* id, Args&&... args) {
+    auto control = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = control.get();
+    raw->setComponentID(id);
+    addAndMakeVisible(raw);
+    p_com->*member = raw;
+    owned.push_back({std::move(control), [member](Com& c) { c.*member = nullptr; }});
+    return raw;
+  }
+  // A linear slider with its read-only 50 x 20 text box at the right; the range is given before the
+  // value, so a value outside the default 0..10 is not clipped on the way.
+  juce::Slider* Make_slider(juce::Slider* Com::*member, const char* id, double min, double max, double step,
+                            double value, juce::Slider::SliderStyle style = juce::Slider::LinearHorizontal);
+  // A two-value slider (lower and upper thumb) with the "lower | upper" text box.
+  juce::Slider* Make_range(juce::Slider* Com::*member, const char* id, double min, double max, double step,
+                           double lower, double upper);
+  // The page's sub-tabs, drawn with its look; each tab page is owned by the tab component, which detaches
+  // the pages that are not shown. `on_change` runs on each change of the bar.
+  juce::TabbedComponent* Make_tabs(std::function<void()> on_change = nullptr);
+
+  void paint(juce::Graphics&) override {}
+
+  Com* p_com;
+  const int number;
+  const std::string name;
+  CustomTabLookAndFeel tab_look;
+  std::unique_ptr<juce::TabbedComponent> tabs;
+  std::unique_ptr<ChangeLambda> tab_change;
+
+ private:
+  struct Made {
+    std::unique_ptr<juce::Component> control;
+    std::function<void(Com&)> forget;  // nulls the hub member
+  };
+  std::vector<Made> owned;
+};
+
+// Whether a slider already shows `value`: within a millionth of its step (the framework snaps 0.1 on a
+// 0.01 step to 0.09999999999999999), exactly when it has no step.
+bool Slider_shows(const juce::Slider& slider, double value);
+// Sets a slider that exists to `value` when it does not show it, notifying asynchronously (so an unchanged
+// slider runs no handler).
+void Show_value(juce::Slider* slider, double value);
+// The value a page handler stores from a combo (selected id - 1), or false when the combo has no selection:
+// no item for the value, or an empty list.
+bool Combo_choice(const juce::ComboBox& combo, int& choice);

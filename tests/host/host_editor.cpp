@@ -1,0 +1,70 @@
+#include "host_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c)
+    : ed(p.createEditorIfNeeded()), window(c.label(), juce::Colours::black, 0, true) {
+  if (!ed) return;
+  window.setUsingNativeTitleBar(false);
+  window.setTitleBarHeight(0);
+  window.setContentNonOwned(ed.get(), true);
+  const auto cases = all_host_cases();
+  const int slot = int(std::find_if(cases.begin(), cases.end(),
+                                    [&](const Host_case& k) { return k.label() == c.label(); }) - cases.begin());
+  window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820);
+  window.setVisible(true);
+}
+
+Editor_window::~Editor_window() {
+  window.clearContentComponent();
+  ed.reset();
+}
+
+bool Editor_window::picture(const juce::File& png) {
+  if (!ed) return false;
+  // A crop of the root window: never waits for a window to be picked.
+  const auto area = ed->getScreenBounds();
+  const auto cmd = juce::String::formatted("import -window root -crop %dx%d+%d+%d '", area.getWidth(), area.getHeight(),
+                                           area.getX(), area.getY()) +
+                   png.getFullPathName() + "'";
+  const juce::Colour background =
+      juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
+  int hits = 0, samples = 0;
+  for (int attempt = 0; attempt < 10 && hits <= samples / 2; ++attempt) {
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+    png.deleteFile();
+    if (std::system(cmd.toRawUTF8()) != 0) {
+      ADD_FAILURE() << cmd;
+      return false;
+    }
+    const auto image = juce::ImageFileFormat::loadFrom(png);
+    if (!image.isValid()) return false;
+    hits = samples = 0;
+    for (int y = 0; y < image.getHeight(); y += 8)
+      for (int x = 0; x < image.getWidth(); x += 8, ++samples)
+        if (image.getPixelAt(x, y).withAlpha(1.0f) == background) ++hits;
+  }
+  return hits > samples / 2;
+}
+
+void Editor_window::click(int x, int y) {
+  if (!ed) return;
+  const auto at = ed->localPointToGlobal(juce::Point<int>(x, y));
+  const auto cmd = juce::String::formatted("xdotool mousemove %d %d click 1", at.x, at.y);
+  EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+}
+
+std::vector<juce::MidiMessage> run_for(juce::AudioPluginInstance& p, int ms, int n) {
+  std::vector<juce::MidiMessage> out;
+  const int period_ms = std::max(1, n * 1000 / 48000);
+  const auto end = juce::Time::getMillisecondCounter() + juce::uint32(ms);
+  while (juce::Time::getMillisecondCounter() < end) {
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(period_ms);
+    for (const auto meta : run_block(p, {}, n)) out.push_back(meta.getMessage());
+  }
+  return out;
+}

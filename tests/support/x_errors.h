@@ -1,0 +1,16 @@
+#pragma once
+// A JUCE program that is not a standalone application keeps Xlib's default error handler, which exits on
+// the first X error; a bare Xvfb without a window manager gives some (no WM_STATE atom). Tests only need
+// their windows to draw, so such errors are ignored.
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+inline void Tolerate_x_errors() {
+  if (std::getenv("DISPLAY") == nullptr) return;
+  if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL)) {
+    using Handler = int (*)(void*, void*);
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetErrorHandler")))
+      set([](void*, void*) { return 0; });
+  }
+}
