@@ -62,13 +62,13 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const 
         if (c == FP27_ONE)
             return unity_avx512(hist, d);
         if (tab)
-            return table_avx512(hist, d, tab, k);
+            return table_avx512(hist, d, tab);
     }
     if constexpr (ISA == TONE_AVX2) {
         if (c == FP27_ONE)
             return unity_avx2(hist, d);
         if (tab)
-            return table_avx2(hist, d, tab, k);
+            return table_avx2(hist, d, tab);
     }
 #endif
     if (c > KERNEL_END / TONE_HIST)
