@@ -134,17 +134,19 @@ TARGET_AVX2 static inline __m256i row4(const int32_t (*row)[2], int32_t width, _
     return vtaps4(f, _mm256_castpd_si256(e), hist4(hist));
 }
 
+// Whole groups in two independent sums, then the last taps, which reach past the kernel's end for
+// most fractions: a group whose first tap does is left out (its pairs are all zeros).
 TARGET_AVX2 static inline int64_t table_avx2(const int32_t *hist, int32_t d, const tone_ktab *t)
 {
     const int32_t(*row)[2] = t->pairs + (d >> 21) * t->width;
     const __m256i f10 = _mm256_set1_epi64x((int64_t)(d & FRAC_MASK) << 10);
     __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
     int32_t j = 0;
-    for (; j + 4 < t->taps; j += 8) {
+    for (; j + 8 <= t->taps; j += 8) {
         a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f10, t->offs + j, hist + j));
         a1 = _mm256_add_epi64(a1, row4(row + j + 4, t->width, f10, t->offs + j + 4, hist + j + 4));
     }
-    if (j < t->taps)
+    for (; j < t->taps && d + (int64_t)j * t->c <= KERNEL_END; j += 4)
         a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f10, t->offs + j, hist + j));
     return sum4(_mm256_add_epi64(a0, a1));
 }
@@ -223,11 +225,11 @@ TARGET_AVX512 static inline int64_t table_avx512(const int32_t *hist, int32_t d,
     const __m512i f10 = _mm512_set1_epi64((int64_t)(d & FRAC_MASK) << 10);
     __m512i a0 = _mm512_setzero_si512(), a1 = _mm512_setzero_si512();
     int32_t j = 0;
-    for (; j + 8 < t->taps; j += 16) {
+    for (; j + 16 <= t->taps; j += 16) {
         a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f10, t->offs + j, hist + j));
         a1 = _mm512_add_epi64(a1, row8(row + j + 8, t->width, f10, t->offs + j + 8, hist + j + 8));
     }
-    if (j < t->taps)
+    for (; j < t->taps && d + (int64_t)j * t->c <= KERNEL_END; j += 8)
         a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f10, t->offs + j, hist + j));
     return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1));
 }
