@@ -214,19 +214,45 @@ static inline int32_t tap_side(const rev_state *r, int pair, const rev_tap &t, i
     return fp_sat32((int64_t)mul27(t.g[ear].cur, m) + mul27(t.g[2 + ear].cur, s));
 }
 
-void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
+// The network's feedback matrix: bmp's rows are Walsh functions up to sign (row j's sign at line k is
+// sign x (-1)^popcount(index & k)), so every row's sum comes out of one fast transform, exact in 64
+// bits like the sums it replaces.
+struct walsh_row {
+    int index, sign;
+};
+static const struct walsh_rows {
+    walsh_row row[REV_NLINES];
+    walsh_rows()
+    {
+        for (int j = 0; j < REV_NLINES; j++) {
+            row[j].sign = bmp[j] & 1 ? 1 : -1;
+            row[j].index = 0;
+            for (int b = 1; b < REV_NLINES; b *= 2)
+                if ((bmp[j] >> b & 1) != (bmp[j] & 1))
+                    row[j].index |= b;
+        }
+    }
+} walsh;
+
+static inline void walsh16(int64_t *x)
 {
-    rev_state *r = (rev_state *)h;
-    if (!r || !r->pair[0][0] || aplug_failed())
-        return;
-    if (r->marks)
-        apply_updates(r);
+    for (int h = 1; h < REV_NLINES; h *= 2)
+        for (int i = 0; i < REV_NLINES; i += 2 * h)
+            for (int k = i; k < i + h; k++) {
+                const int64_t p = x[k], q = x[k + h];
+                x[k] = p + q;
+                x[k + h] = p - q;
+            }
+}
+
+// Frames f0 .. f1 - 1 of one ramp period. Without RAMP nothing ramps and no delay crossfades (the
+// steady state): the same sums, with no crossfade reads and no ramp steps.
+template <bool RAMP> static void frames(rev_state *r, int32_t **in, int32_t **out, int32_t f0, int32_t f1)
+{
     const int32_t invsqrt2 = 94906265;
-    for (int32_t f = 0; f < n; f++) {
-        if (r->count == 0)
-            start_period(r);
+    for (int32_t f = f0; f < f1; f++) {
         int32_t a = in[0][f], b = in[1][f];
-        int32_t xf = r->xfade.cur;
+        const int32_t xf = RAMP ? r->xfade.cur : 0;
         int32_t pos = r->pairpos;
 
         // Early sound: direct path, then the two orders of reflections, each through one more
@@ -267,23 +293,20 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
             suml += u[k];
             sumr += v[k];
         }
+        int64_t wu[REV_NLINES], wv[REV_NLINES];
+        for (int k = 0; k < REV_NLINES; k++)
+            wu[k] = u[k], wv[k] = v[k];
+        walsh16(wu);
+        walsh16(wv);
         for (int j = 0; j < REV_NLINES; j++) {
-            int64_t fl = a, fr = b;
-            for (int k = 0; k < REV_NLINES; k++) {
-                if (bmp[j] >> k & 1) {
-                    fl += u[k];
-                    fr += v[k];
-                } else {
-                    fl -= u[k];
-                    fr -= v[k];
-                }
-            }
+            const walsh_row &w = walsh.row[j];
             for (int e = 0; e < 2; e++) {
                 rev_buf &bf = r->line[j][e];
-                bf.buf[bf.pos] = fp_sat32(e ? fr : fl);
+                bf.buf[bf.pos] = fp_sat32((e ? b : a) + w.sign * (e ? wv : wu)[w.index]);
                 if (++bf.pos == bf.len)
                     bf.pos = 0;
-                bf.gain.cur += bf.gain.step;
+                if (RAMP)
+                    bf.gain.cur += bf.gain.step;
             }
         }
 
@@ -297,13 +320,53 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         out[0][f] = fp_sat32((int64_t)mul27(r->dry.cur, a) + mul27(r->wet.cur, r->xl));
         out[1][f] = fp_sat32((int64_t)mul27(r->dry.cur, b) + mul27(r->wet.cur, r->xr));
 
-        for (rev_tap &t : r->tap)
-            for (rev_ramp &g : t.g)
-                g.cur += g.step;
-        for (rev_ramp *p : {&r->wet, &r->dry, &r->netl, &r->netr, &r->direct})
-            p->cur += p->step;
-        r->xfade.cur += r->xfade.step;
-        r->count--;
+        if (RAMP) {
+            for (rev_tap &t : r->tap)
+                for (rev_ramp &g : t.g)
+                    g.cur += g.step;
+            for (rev_ramp *p : {&r->wet, &r->dry, &r->netl, &r->netr, &r->direct})
+                p->cur += p->step;
+            r->xfade.cur += r->xfade.step;
+        }
+    }
+}
+
+// Whether the period holds still: no ramp moves and no delay crossfades.
+static bool steady(const rev_state *r)
+{
+    if (r->xfade.cur != 0 || r->xfade.step != 0)
+        return false;
+    for (const auto &l : r->line)
+        for (const rev_buf &b : l)
+            if (b.gain.step != 0)
+                return false;
+    for (const rev_tap &t : r->tap)
+        for (const rev_ramp &g : t.g)
+            if (g.step != 0)
+                return false;
+    for (const rev_ramp *p : {&r->wet, &r->dry, &r->netl, &r->netr, &r->direct})
+        if (p->step != 0)
+            return false;
+    return true;
+}
+
+void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
+{
+    rev_state *r = (rev_state *)h;
+    if (!r || !r->pair[0][0] || aplug_failed())
+        return;
+    if (r->marks)
+        apply_updates(r);
+    for (int32_t f = 0; f < n;) {
+        if (r->count == 0)
+            start_period(r);
+        const int32_t k = n - f < r->count ? n - f : r->count;
+        if (steady(r))
+            frames<false>(r, in, out, f, f + k);
+        else
+            frames<true>(r, in, out, f, f + k);
+        r->count -= k;
+        f += k;
     }
 }
 
