@@ -77,6 +77,7 @@ struct synth_state {
     struct pool tones, hooks;
     struct fx_instance *fx[3];  // FX_SAT, FX_REV, FX_CHO
     struct tone_shared share[SYNTH_SHAREMAX];  // one note's resampling at a time (synth_run.cpp)
+    const struct tone_ktab *ktabs[TONE_NKTABS];  // kernel tables voices made, by step (tone_render.cpp)
     void *host_arg;
     const struct aplug_host_ops *host;
 };

@@ -146,17 +146,35 @@ static int due_events(synth_state *s, tone *t)
     return 1;
 }
 
-// The table of the voice's step where it resamples through one (the vector versions, in the
-// table's range). Made at a block's start for a step that stays put: the one the last block ended
-// with, with no read-rate ramp (bends and vibratos move it every block and keep the gathers).
+// The table of a step c in the table's range, where a voice has one: its own, else any other
+// voice's that is still made for c (a table depends on its step alone), so the voices of a chord
+// at one pitch ratio read one copy.
+static inline unsigned table_slot(int32_t c) { return ((uint32_t)c * 2654435761u) >> 29; }
+static_assert(TONE_NKTABS == 8, "table_slot picks one of 8");
+static inline const tone_ktab *table_of(const synth_state *s, const tone *t, int32_t c)
+{
+    if (t->ktab.c == c)
+        return &t->ktab;
+    const tone_ktab *k = s->ktabs[table_slot(c)];
+    return k && k->c == c ? k : nullptr;
+}
+
+// The table at a block's start, for the vector versions. A voice makes its own for a step that
+// stays put where there is none: the one the last block ended with, with no read-rate ramp (bends
+// and vibratos move it every block and keep the gathers).
 static_assert(KERNEL_END / TONE_HIST < KTAB_MIN_C, "a table's step resamples in one round");
-template <int ISA> static inline const tone_ktab *table_at_start(tone *t, int32_t c, int32_t rate_inc)
+template <int ISA>
+static inline const tone_ktab *table_at_start(synth_state *s, tone *t, int32_t c, int32_t rate_inc)
 {
     if (ISA == TONE_PORTABLE || c >= FP27_ONE || c < KTAB_MIN_C)
         return nullptr;
-    if (t->ktab.c != c && rate_inc == 0 && c == t->kstep)
-        tone_ktab_make(&t->ktab, c);
-    return t->ktab.c == c ? &t->ktab : nullptr;
+    if (const tone_ktab *k = table_of(s, t, c))
+        return k;
+    if (rate_inc != 0 || c != t->kstep)
+        return nullptr;
+    tone_ktab_make(&t->ktab, c);
+    s->ktabs[table_slot(c)] = &t->ktab;
+    return &t->ktab;
 }
 
 // A piece of gained samples into the buses, bus by bus in the order the per-sample mixing took; a
@@ -216,7 +234,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
     typename version<ISA>::consts kc(c);
-    const tone_ktab *tab = table_at_start<ISA>(t, c, rate_inc);
+    const tone_ktab *tab = table_at_start<ISA>(s, t, c, rate_inc);
     int ended = 0;
     int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
     int32_t from = i;
@@ -250,7 +268,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             c_rate = rate;
             c = kernel_step(rate);
             kc = typename version<ISA>::consts(c);
-            tab = t->ktab.c == c ? &t->ktab : nullptr;
+            tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, c);
         }
         int64_t x;
         if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
