@@ -231,6 +231,15 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     int64_t fg = t->fg, fh = t->fh;
     int32_t rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
     int32_t right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
+    // With the filter off its coefficients only ramp on: they catch up where the voice's values are
+    // stored, from sample fq_from on (wrapping as the per-sample steps do).
+    int32_t fq_from = i;
+    auto catch_up = [&](int32_t at) {
+        if (OFF) {
+            F = (int32_t)((uint32_t)F + (uint32_t)F_inc * (uint32_t)(at - fq_from));
+            Q = (int32_t)((uint32_t)Q + (uint32_t)Q_inc * (uint32_t)(at - fq_from));
+        }
+    };
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
     typename version<ISA>::consts kc(c);
@@ -254,6 +263,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         }
         if (due == 0) {
             t->hooks->delay = 0;
+            catch_up(i);
             t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
             if (!due_events(s, t)) {
                 ended = 1;
@@ -261,6 +271,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             }
             rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
             right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
+            fq_from = i;
             due = t->hooks ? t->hooks->delay : -1;
         }
 
@@ -308,8 +319,10 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         phase += rate;
         left += left_inc;
         right += right_inc;
-        F += F_inc;
-        Q += Q_inc;
+        if (!OFF) {
+            F += F_inc;
+            Q += Q_inc;
+        }
         if (due > 0)
             due--;
     }
@@ -323,6 +336,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
     if (ended)
         return 0;
+    catch_up(i);
     t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
     if (t->hooks)
         t->hooks->delay = due;
