@@ -4,11 +4,13 @@
 #include <initializer_list>
 
 #include "utils/fatal.h"
+#include "utils/fixed.h"
 #include "utils/log.h"
 
 static const int32_t ONE = 1 << 27;
 
 static inline int32_t mul27(int64_t a, int64_t b) { return (int32_t)((a * b) >> 27); }
+static inline int32_t mul27_sat(int64_t a, int64_t b) { return fp_sat32((a * b) >> 27); }
 
 int32_t rev_t60func(int32_t x)
 {
@@ -197,7 +199,7 @@ static inline int32_t read_at(const int32_t *buf, int32_t len, int32_t pos, cons
     if (j < 0)
         j += len;
     int32_t x = buf[i], y = buf[j];
-    return x + mul27(xf, y) - mul27(xf, x);
+    return fp_sat32((int64_t)x + mul27(xf, y) - mul27(xf, x));  // a loud send must not wrap
 }
 
 static inline int32_t tap_side(const rev_state *r, int pair, const rev_tap &t, int ear, int32_t xf)
@@ -225,7 +227,7 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
 
         // Early sound: direct path, then the two orders of reflections, each through one more
         // low-pass.
-        int32_t mid = mul27((int64_t)a + b, invsqrt2), side = mul27((int64_t)a - b, invsqrt2);
+        int32_t mid = mul27_sat((int64_t)a + b, invsqrt2), side = mul27_sat((int64_t)a - b, invsqrt2);
         r->pair[0][0][pos] = mid;
         r->pair[0][1][pos] = side;
         int32_t dl = tap_side(r, 0, r->tap[0], 0, xf), dr = tap_side(r, 0, r->tap[0], 1, xf);

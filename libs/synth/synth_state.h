@@ -17,6 +17,7 @@
 #define SYNTH_NHOOKS (SYNTH_NTONES * TONE_MAXHOOKS)  // every event a voice can hold at full polyphony
 #define SYNTH_MSGMAX 520
 #define SYNTH_NKEYS 128
+#define SYNTH_DRIFTMAX (128 * FP20_ONE)  // bound of the modulation drift, either way
 #define SYNTH_SHAREMAX 1024  // longest chunk over which the voices of a note share their resampling
 
 // Note states.
