@@ -17,16 +17,18 @@ cmake --build build-fuzz -j"$(nproc)" --target $(for t in $targets; do echo "fuz
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for t in $targets; do
-  corpus=build-fuzz/corpus/$t crash=build-fuzz/crash/$t
-  mkdir -p "$corpus" "$crash"
+  corpus=build-fuzz/corpus/$t crash=build-fuzz/crash/$t log=build-fuzz/log/$t.txt
+  mkdir -p "$corpus" "$crash" build-fuzz/log
   seeds=(tests/fuzz/seeds/$t tests/fuzz/regressions/$t)
   # The bank's seeds are the default bank's own files.
   [ "$t" = bank ] && seeds+=(build-fuzz/bank/Tandrel/Synth/data)
-  echo "fuzz_$t: $seconds s"
   build-fuzz/tests/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$crash/" "$corpus" "${seeds[@]}" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==|SUMMARY|.*runtime error)" || true
+    -artifact_prefix="$crash/" "$corpus" "${seeds[@]}" > "$log" 2>&1 || true
+  # The last status line: runs, coverage (cov: edges, ft: features), corpus.
+  echo "fuzz_$t, $seconds s: $(grep -aE '^#[0-9]+' "$log" | tail -n 1)"
   if [ -n "$(ls -A "$crash")" ]; then
-    echo "fuzz_$t found a fault: see $crash/" >&2
+    grep -aE "ERROR|SUMMARY|runtime error|deadly signal|timeout" "$log" | head -n 5 >&2
+    echo "fuzz_$t found a fault: see $crash/ and $log" >&2
     exit 1
   fi
 done

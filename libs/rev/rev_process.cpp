@@ -10,7 +10,11 @@
 static const int32_t ONE = 1 << 27;
 
 static inline int32_t mul27(int64_t a, int64_t b) { return (int32_t)((a * b) >> 27); }
+// Saturated forms for the frame loop, where a loud send must clip rather than wrap; below full scale
+// they give the same samples as the plain ones.
 static inline int32_t mul27_sat(int64_t a, int64_t b) { return fp_sat32((a * b) >> 27); }
+// One step of a one-pole low-pass: y moves toward x by the coefficient c.
+static inline int32_t toward(int32_t y, int32_t x, int32_t c) { return fp_sat32(y + (((int64_t)x - y) * c >> 27)); }
 
 int32_t rev_t60func(int32_t x)
 {
@@ -199,7 +203,7 @@ static inline int32_t read_at(const int32_t *buf, int32_t len, int32_t pos, cons
     if (j < 0)
         j += len;
     int32_t x = buf[i], y = buf[j];
-    return fp_sat32((int64_t)x + mul27(xf, y) - mul27(xf, x));  // a loud send must not wrap
+    return fp_sat32((int64_t)x + mul27(xf, y) - mul27(xf, x));
 }
 
 static inline int32_t tap_side(const rev_state *r, int pair, const rev_tap &t, int ear, int32_t xf)
@@ -207,7 +211,7 @@ static inline int32_t tap_side(const rev_state *r, int pair, const rev_tap &t, i
     const rev_delay &d = t.d[ear];
     int32_t m = read_at(r->pair[pair][0], r->pairlen, r->pairpos, d, xf);
     int32_t s = read_at(r->pair[pair][1], r->pairlen, r->pairpos, d, xf);
-    return mul27(t.g[ear].cur, m) + mul27(t.g[2 + ear].cur, s);
+    return fp_sat32((int64_t)mul27(t.g[ear].cur, m) + mul27(t.g[2 + ear].cur, s));
 }
 
 void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
@@ -231,15 +235,15 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         r->pair[0][0][pos] = mid;
         r->pair[0][1][pos] = side;
         int32_t dl = tap_side(r, 0, r->tap[0], 0, xf), dr = tap_side(r, 0, r->tap[0], 1, xf);
-        r->m1 += mul27(r->refcoef, mid - r->m1);
-        r->s1 += mul27(r->refcoef, side - r->s1);
+        r->m1 = toward(r->m1, mid, r->refcoef);
+        r->s1 = toward(r->s1, side, r->refcoef);
         r->pair[1][0][pos] = r->m1;
         r->pair[1][1][pos] = r->s1;
-        r->m2 += mul27(r->refcoef, r->m1 - r->m2);
-        r->s2 += mul27(r->refcoef, r->s1 - r->s2);
+        r->m2 = toward(r->m2, r->m1, r->refcoef);
+        r->s2 = toward(r->s2, r->s1, r->refcoef);
         r->pair[2][0][pos] = r->m2;
         r->pair[2][1][pos] = r->s2;
-        int32_t refl = 0, refr = 0;
+        int64_t refl = 0, refr = 0;
         for (int t = 1; t < REV_NTAPS; t++) {
             int pair = t <= 6 ? 1 : 2;
             refl += tap_side(r, pair, r->tap[t], 0, xf);
@@ -254,7 +258,7 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         for (int k = 0; k < REV_NLINES; k++) {
             for (rev_buf &bf : r->line[k]) {
                 int32_t x = read_at(bf.buf, bf.len, bf.pos, bf.delay, xf);
-                bf.lp += mul27(bf.coef, x - bf.lp);
+                bf.lp = toward(bf.lp, x, bf.coef);
                 bf.out = mul27(bf.gain.cur, bf.lp);
             }
             int32_t o0 = r->line[k][0].out, o1 = r->line[k][1].out;
@@ -276,7 +280,7 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
             }
             for (int e = 0; e < 2; e++) {
                 rev_buf &bf = r->line[j][e];
-                bf.buf[bf.pos] = (int32_t)(e ? fr : fl);
+                bf.buf[bf.pos] = fp_sat32(e ? fr : fl);
                 if (++bf.pos == bf.len)
                     bf.pos = 0;
                 bf.gain.cur += bf.gain.step;
@@ -284,14 +288,14 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         }
 
         // Wet mix, then the crossover that hands the lows back to the dry signal.
-        int32_t wl = refl + mul27(r->netl.cur, suml) + mul27(r->direct.cur, dl);
-        int32_t wr = refr + mul27(r->netr.cur, sumr) + mul27(r->direct.cur, dr);
-        r->xl += mul27(r->xcoef, a - r->xl) + wl - r->prevl;
-        r->xr += mul27(r->xcoef, b - r->xr) + wr - r->prevr;
+        int32_t wl = fp_sat32(refl + mul27_sat(r->netl.cur, suml) + mul27(r->direct.cur, dl));
+        int32_t wr = fp_sat32(refr + mul27_sat(r->netr.cur, sumr) + mul27(r->direct.cur, dr));
+        r->xl = fp_sat32((int64_t)toward(r->xl, a, r->xcoef) + wl - r->prevl);
+        r->xr = fp_sat32((int64_t)toward(r->xr, b, r->xcoef) + wr - r->prevr);
         r->prevl = wl;
         r->prevr = wr;
-        out[0][f] = mul27(r->dry.cur, a) + mul27(r->wet.cur, r->xl);
-        out[1][f] = mul27(r->dry.cur, b) + mul27(r->wet.cur, r->xr);
+        out[0][f] = fp_sat32((int64_t)mul27(r->dry.cur, a) + mul27(r->wet.cur, r->xl));
+        out[1][f] = fp_sat32((int64_t)mul27(r->dry.cur, b) + mul27(r->wet.cur, r->xr));
 
         for (rev_tap &t : r->tap)
             for (rev_ramp &g : t.g)

@@ -160,8 +160,8 @@ void chorus_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
             left += (int64_t)o * v.wl;
             right += (int64_t)o * v.wr;
         }
-        out[0][f] += (int32_t)(((int64_t)c->dry * a + (int64_t)c->wet * (int32_t)(left >> 27)) >> 27);
-        out[1][f] += (int32_t)(((int64_t)c->dry * b + (int64_t)c->wet * (int32_t)(right >> 27)) >> 27);
+        out[0][f] = fp_sat32(out[0][f] + (((int64_t)c->dry * a + (int64_t)c->wet * fp_sat32(left >> 27)) >> 27));
+        out[1][f] = fp_sat32(out[1][f] + (((int64_t)c->dry * b + (int64_t)c->wet * fp_sat32(right >> 27)) >> 27));
     }
 }
 

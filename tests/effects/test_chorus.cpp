@@ -108,6 +108,20 @@ TEST(Chorus, LoudSumsSaturateAndInterpolateWithoutOverflow)
     EXPECT_EQ(ch.c->ring[3], INT32_MIN);
 }
 
+// Below full scale the saturated sums change no sample: the checksum the chorus always gave.
+TEST(Chorus, NormalLevelsRenderTheSamplesTheyAlwaysHave)
+{
+    Chorus ch(R48000);
+    chorus_plugin_ops.onctl(ch.c, 0, 90);
+    std::vector<int32_t> l, r;
+    ch.run(noise(20000, 3), noise(20000, 4), l, r);
+    uint64_t h = 14695981039346656037ull;
+    for (const auto *x : {&l, &r})
+        for (int32_t v : *x)
+            h = (h ^ (uint32_t)v) * 1099511628211ull;
+    EXPECT_EQ(h, 13008305715996660839ull);
+}
+
 TEST(Chorus, StartStopCyclesFreeTheRing)
 {
     size_t before = xmalloc_count();

@@ -66,6 +66,26 @@ TEST(Reverb, FullScaleInputSaturatesInsteadOfWrapping)
     rev.run(a, b, l, o);
 }
 
+// Below full scale the saturated sums change no sample: a checksum of a noise burst through two model
+// changes and its tail, the one the reverb gave before they saturated.
+TEST(Reverb, NormalLevelsRenderTheSamplesTheyAlwaysHave)
+{
+    Rev rev;
+    uint64_t h = 14695981039346656037ull;
+    std::vector<int32_t> l, o;
+    for (int step = 0; step < 6; step++) {
+        if (step == 2 || step == 4)
+            rev_plugin_ops.onctl(rev.r, REV_MODEL, step / 2 - 1);
+        const bool tail = step == 5;
+        rev.run(tail ? std::vector<int32_t>(4000) : noise(4000, 7 + step),
+                tail ? std::vector<int32_t>(4000) : noise(4000, 17 + step), l, o);
+        for (const auto *x : {&l, &o})
+            for (int32_t v : *x)
+                h = (h ^ (uint32_t)v) * 1099511628211ull;
+    }
+    EXPECT_EQ(h, 13475489733240605359ull);
+}
+
 TEST(Reverb, RampPeriodIsOneSixteenthSecond)
 {
     Rev rev(R44100);
