@@ -114,7 +114,7 @@ void *appdata_loadres(const char *vendor, const char *product, const char *rel, 
         logx(1, "%s: can't open for reading: %s", rel, "path leaves the resource folder");
         return nullptr;
     }
-    int fd = open(real, O_RDONLY | O_CLOEXEC);
+    int fd = open(real, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         logx(1, "%s: can't open for reading: %s", path, strerror(errno));
         return nullptr;

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "fuzz_targets.h"
+#include "synth/aplug.h"
+#include "utils/appdata.h"
 
 namespace fs = std::filesystem;
 
@@ -31,4 +33,14 @@ const std::string &fuzz_bank_folder()
     static Folder folder;
     static const std::string path = folder.root.string();
     return path;
+}
+
+void fuzz_load_bank_once()
+{
+    static const bool loaded = [] {
+        appdata_setdirs(fuzz_bank_folder().c_str(), nullptr);
+        synth_plugin_ops.load();
+        return true;
+    }();
+    (void)loaded;
 }

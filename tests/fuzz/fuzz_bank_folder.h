@@ -7,3 +7,5 @@
 // data/default.conf). Also writes, outside the bank's
 // folder, "outside.conf" (a patch named "Outside") and links data/outside.conf to it.
 const std::string &fuzz_bank_folder();
+// Loads the copy into the engine, once per process, for targets that keep it loaded.
+void fuzz_load_bank_once();

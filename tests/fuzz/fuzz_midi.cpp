@@ -8,7 +8,6 @@
 #include "fuzz_bank_folder.h"
 #include "fuzz_targets.h"
 #include "synth/synth.h"
-#include "utils/appdata.h"
 #include "utils/fatal.h"
 
 namespace {
@@ -31,12 +30,7 @@ void render(aplug_handle h, int32_t frames)
 
 int fuzz_midi(const uint8_t *data, size_t size)
 {
-    static const bool loaded = [] {
-        appdata_setdirs(fuzz_bank_folder().c_str(), nullptr);
-        synth_plugin_ops.load();
-        return true;
-    }();
-    (void)loaded;
+    fuzz_load_bank_once();
     aplug_handle h = synth_plugin_ops.init(&host, nullptr);
     if (!h || !synth_plugin_ops.start(h, rate_48k, block))
         __builtin_trap();  // the default bank always starts

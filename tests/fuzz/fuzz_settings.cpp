@@ -10,7 +10,6 @@
 #include "fuzz_bank_folder.h"
 #include "fuzz_targets.h"
 #include "synth/synth.h"
-#include "utils/appdata.h"
 
 namespace {
 
@@ -66,12 +65,7 @@ void value_texts(const Settings &s)
 
 int fuzz_settings(const uint8_t *data, size_t size)
 {
-    static const bool loaded = [] {
-        appdata_setdirs(fuzz_bank_folder().c_str(), nullptr);
-        synth_plugin_ops.load();
-        return true;
-    }();
-    (void)loaded;
+    fuzz_load_bank_once();
     const std::string text(reinterpret_cast<const char *>(data), size);
     Settings s;
     if (restore(text, s)) {
