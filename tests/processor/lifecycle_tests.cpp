@@ -14,6 +14,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "state/parameters.h"
+#include "state/state_text_guard.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "synth/midisyn.h"
@@ -160,6 +161,7 @@ TEST_F(Lifecycle, DamagedStatesChangeNothingAndWellFormedOnesLoad) {
   Processor p;
   juce::MemoryBlock before, after;
   p.getStateInformation(before);
+  ASSERT_EQ(state_text_refusal(before.getData(), (int)before.getSize()), nullptr) << "its own state passes the gate";
   int n = 0;
   for (const auto& entry : std::filesystem::directory_iterator(LIRVANE_FUZZ_REGRESSIONS "/state")) {
     const std::string bytes = read_file(entry.path());
