@@ -17,6 +17,12 @@ static inline int32_t fp_mul(int32_t a, int32_t b, int shift)
 }
 
 // A 64-bit intermediate brought back to 32 bits, saturated rather than wrapped.
-static inline int32_t fp_sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v; }
+// Out of range is rare (a full-scale overload), so the test is a branch the processor predicts.
+static inline int32_t fp_sat32(int64_t v)
+{
+    if (__builtin_expect(v != (int32_t)v, 0))
+        return v < 0 ? INT32_MIN : INT32_MAX;
+    return (int32_t)v;
+}
 
 static inline int32_t fp20_from_int(int32_t i) { return (int32_t)((uint32_t)i << 20); }

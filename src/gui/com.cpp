@@ -6,6 +6,7 @@
 
 #include "display/tunplot.h"
 #include "gui/alert_box.h"
+#include "network/link.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
 #include "synth/dynsyn.h"
@@ -64,6 +65,7 @@ Com::Com(Editor* editor_, Tuning* tuning_, Lirvane* lattice_, Manager* manager_,
   Attach(midi, this);
   Attach(dynsyn, this);
   tuning_panel = &tuning_panel_plugin;
+  link_hub = &link_hub_plugin;
   if (Show_alert == Show_alert_on_console) Show_alert = Show_alert_juce;  // a test's own recorder stays
 }
 

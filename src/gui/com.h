@@ -20,11 +20,14 @@ class Netplot;
 class Pitch;
 class Tuning;
 class Tunplot;
+struct link_hub_ops;
 struct selector_hub_ops;
 struct tuning_panel_ops;
 
 // The control calls of the tuning engine, installed by every hub (defined beside the tuning engine).
 extern const tuning_panel_ops tuning_panel_plugin;
+// The network link's calls, installed by every hub (defined beside the link, network/link_plugin.cpp).
+extern const link_hub_ops link_hub_plugin;
 // The instrument selectors' calls into the hub and the note views, installed when the plug-in loads
 // (synth/selector_hub_plugin.cpp).
 extern const selector_hub_ops selector_hub_plugin;
@@ -112,6 +115,11 @@ class Com {
   juce::Button* Netplot_opt_forest = nullptr;
 
   juce::Button* Tuning_hold = nullptr;
+
+  // The network link: its switch, and the id combos that a connect enables and a disconnect disables.
+  juce::Button* Tuning_opt_external_connect = nullptr;
+  juce::ComboBox* Tuning_id_input = nullptr;
+  juce::ComboBox* Tuning_id_output = nullptr;
 
   // Meters, 0..1: leading notes, load, mean load, bite.
   double meter_N_lead = 0.0, meter_latency = 0.0, meter_latency_mean = 0.0, meter_bite = 0.0;

@@ -9,6 +9,8 @@
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/com.h"
+#include "network/records.h"
+#include "network/sender.h"
 #include "processor/PluginEditor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
@@ -25,6 +27,16 @@ std::vector<Processor*> L_processors;
 namespace {
 
 constexpr const char* dovozo_name = "Lirvane_DovoZO";
+
+// Set while this thread tells the host the parameters' values: no change of the model is meant.
+thread_local bool announcing_parameters = false;
+
+// A whole-number parameter that says so, so that hosts step it (VST3 step count, LV2 integer) rather
+// than slide through values the plug-in would round.
+struct Stepped_int_parameter : juce::AudioParameterInt {
+  using AudioParameterInt::AudioParameterInt;
+  bool isDiscrete() const override { return true; }
+};
 
 // What an af_ operation changes on the GUI side must reach the displays and the audio side.
 void Mark_dependents(Tuning& t) {
@@ -126,6 +138,7 @@ Processor::Processor()
   tuning->p_lirvane = lattice;
   tuning->p_processor = this;
   tuning->gate = jobs;
+  tuning->EC_sender = new EC_Sender();
   tuning1->p_manager = manager;
   manager->tuning = tuning;
   manager->lattice = lattice;
@@ -157,13 +170,12 @@ Processor::Processor()
   L_midi_in.reserve(50);
   L_midi_out.reserve(50);
   L_n_work.reserve(N_primes);
-  L_bytes.reserve(1000);
+  L_bytes.reserve(EC_pending_limit);
   L_midi_EC_out.reserve(1000);
 }
 
 void Processor::Create_host_parameters() {
   using namespace juce;
-  const AudioParameterBoolAttributes bool_attributes;
   RangedAudioParameter* made[5] = {
       new AudioParameterBool(ParameterID("Tuning_leader", 0), "Tuning_leader", true),
       new AudioParameterChoice(ParameterID("Tuning_i_dim", 1), "Tuning_i_dim",
@@ -173,8 +185,8 @@ void Processor::Create_host_parameters() {
                                StringArray{"12 keys/oct.", "6 keys/oct.", "4 keys/oct.", "3,6,12,keys/oct.",
                                            "4,7,12,keys/oct."},
                                0),
-      new AudioParameterInt(ParameterID("EdSyn_choix_PC", 3), "EdSyn_choix_PC", 1, 127, 121),
-      new AudioParameterInt(ParameterID("Midi_choix_PC", 4), "Midi_choix_PC", 0, 127, 1)};
+      new Stepped_int_parameter(ParameterID("EdSyn_choix_PC", 3), "EdSyn_choix_PC", 1, 127, 121),
+      new Stepped_int_parameter(ParameterID("Midi_choix_PC", 4), "Midi_choix_PC", 0, 127, 1)};
   for (int i = 0; i < 5; ++i) {
     parameters->host_parameters[i] = made[i];
     addParameter(made[i]);
@@ -182,10 +194,22 @@ void Processor::Create_host_parameters() {
   }
 }
 
+// JUCE 7.0.5's LV2 client answers no patch:Get, so an LV2 host learns the parameters' values only from the
+// plug-in's own messages; without them its controls sit at 0. Each value is sent at activation (the
+// client passes it to the host with the next block). VST3 hosts read the values themselves.
+void Processor::Announce_host_parameters() {
+  if (wrapperType != wrapperType_LV2) return;
+  announcing_parameters = true;
+  for (auto* param : parameters->host_parameters) param->sendValueChangedMessageToListeners(param->getValue());
+  announcing_parameters = false;
+}
+
 Processor::~Processor() {
   if (verbose) std::cout << "Processor::~Processor()" << std::endl;
   // No job of the instance starts from now on, and one that is running has ended.
   jobs->Close();
+  // The link's threads use this instance: they stop before anything of it goes.
+  tuning->EC_disconnect();
   {
     // The instance leaves the registry before its audio-side objects go, so no other instance can reach
     // them; its notes leave the shared lattice with it (nobody could end them any more).
@@ -209,6 +233,7 @@ Processor::~Processor() {
   pitch1 = nullptr;
   for (auto* p : getParameters()) p->removeListener(this);
   delete parameters;
+  delete tuning->EC_sender;
   delete tuning;
   delete manager;
   delete lattice;
@@ -246,6 +271,7 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
     pitch1->Prepare_to_play(sampleRate, maximumExpectedSamplesPerBlock);
     pitch->Prepare_to_play(sampleRate, maximumExpectedSamplesPerBlock);
   }
+  Announce_host_parameters();
   if (Is_DovoZO()) return;
   Stop_engine();
   const aplug_ops& ops = *midisyn.ops;
@@ -286,6 +312,13 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
     ops.ctlinfo(i, &ci);
     ops.onctl(midisyn.instance, i, ci.defval);
   }
+  // The engine starts every channel on its first patch: it takes the chosen instrument before the first
+  // block, whether or not the editor (which also sends the instrument's levels) has been opened.
+  // The choice is the message thread's: it is read through the gate.
+  std::vector<std::vector<unsigned char>> program;
+  jobs->Run([&] { program = edsyn->Program_messages(); });
+  if (ops.midi)
+    for (const auto& m : program) ops.midi(midisyn.instance, m.data(), m.size());
 }
 
 void Processor::releaseResources() {
@@ -361,7 +394,7 @@ bool Processor::isBusesLayoutSupported(const BusesLayout&) const {
 }
 
 void Processor::parameterValueChanged(int parameterIndex, float) {
-  parameters->Transmit_Automation_Parameters(this, parameterIndex);
+  if (!announcing_parameters) parameters->Transmit_Automation_Parameters(this, parameterIndex);
 }
 void Processor::parameterGestureChanged(int, bool) {}
 

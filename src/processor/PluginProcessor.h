@@ -168,6 +168,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 
   static BusesProperties lirvane_buses();  // "Input" and "Sidechain" mono, "Output" stereo
   void Create_host_parameters();
+  void Announce_host_parameters();
   void Stop_engine();
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Processor)
@@ -176,7 +177,8 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 // Process-wide registry of the live instances, in order of creation; guarded by mtx_lirvane.
 extern std::vector<Processor*> L_processors;
 
-// Set by the network link: wakes its sender after the block loop has appended records to L_bytes.
+// Installed by the network link: wakes its sender after the block loop has appended records to L_bytes.
+// Never blocks.
 extern void (*Link_wake_sender)(EC_Sender*);
 
 // The engine's rate code of a sample rate (truncated to an integer), or -1 for an unsupported rate.

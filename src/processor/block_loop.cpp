@@ -8,6 +8,7 @@
 #include "composer/markov.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
+#include "network/records.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/message_storage.h"
@@ -16,12 +17,8 @@
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 
-void (*Link_wake_sender)(EC_Sender*) = nullptr;
-
 namespace {
 
-// The link's byte buffer stops growing here while no sender empties it.
-constexpr std::size_t L_bytes_limit = 16384;
 constexpr int max_engine_message = 256;
 constexpr float engine_unit = 1.0f / 134217728.0f;  // the engine's samples have 27 fractional bits
 
@@ -140,20 +137,13 @@ void Processor::Hand_off_to_link() {
     return;  // the results wait for the next block
   }
   int dropped = 0;
-  for (const Midi_message& m : L_midi_EC_out) {
-    // A record's length is one byte, and a full buffer takes no partial record.
-    if (m.size() > 255 || L_bytes.size() + 2 + m.size() > L_bytes_limit) {
-      ++dropped;
-      continue;
-    }
-    L_bytes.push_back(0);
-    L_bytes.push_back(static_cast<unsigned char>(m.size()));
-    L_bytes.insert(L_bytes.end(), m.begin(), m.end());
-  }
+  // A record's length is one byte, and a full buffer takes no partial record.
+  for (const Midi_message& m : L_midi_EC_out)
+    if (!EC_append_record(L_bytes, EC_record_midi, m.data(), m.size())) ++dropped;
   lock.unlock();
   Recycle_messages(L_midi_EC_out);
   if (dropped) trace_queue.Printf(false, "network link: %d messages not queued (buffer full or too long)", dropped);
-  if (g.EC_sender && Link_wake_sender) Link_wake_sender(g.EC_sender);
+  if (g.EC_sender) Link_wake_sender(g.EC_sender);
 }
 
 Midi_list Processor::Block_messages() const {

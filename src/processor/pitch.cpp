@@ -8,6 +8,8 @@
 
 using Clock = std::chrono::steady_clock;
 
+Clock::time_point (*Pitch_clock)() = Clock::now;
+
 Pitch::Pitch(int fp) : for_processor(fp) {
   std::fill(std::begin(C_ring), std::end(C_ring), -1.0);
   L_midi.reserve(64);
@@ -84,7 +86,7 @@ void Pitch::Detect_pitch(const float* x, int n, double fs_host, int ch) {
   const bool new_block_size = n != n_block;
   fs = fs_host;
   n_block = n;
-  const Clock::time_point t0 = Clock::now();
+  const Clock::time_point t0 = Pitch_clock();
 
   const double k = std::ceil(2.0 * fs / (n_block * Lowest_frequency()));
   K_blocks = k >= 1.0 ? int(k) : 1;
@@ -150,7 +152,7 @@ int Pitch::Lag_step(double c) const {
 bool Pitch::Search(Clock::time_point t0) {
   const double budget = n_block * r / fs;
   for (int iteration = 1; i_lag > 0 && i_lag < N_half; iteration++) {
-    if (iteration % 10 == 0 && std::chrono::duration<double>(Clock::now() - t0).count() > budget)
+    if (iteration % 10 == 0 && std::chrono::duration<double>(Pitch_clock() - t0).count() > budget)
       return false;  // go on from i_lag when the next window completes
     const double c = L_diff[i_lag] / energy;
     C_lag0 = C_lag1;

@@ -18,6 +18,9 @@ class Processor;
 using Midi_message = std::vector<unsigned char>;
 using Midi_list = std::vector<Midi_message>;
 
+// The clock the search's time budget is measured on; a test puts one of its own in.
+extern std::chrono::steady_clock::time_point (*Pitch_clock)();
+
 class Pitch {
  public:
   Com* p_com = nullptr;            // the GUI hub while the editor is open

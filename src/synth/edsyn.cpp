@@ -56,19 +56,7 @@ void EdSyn::Refresh_choix_numbers() { Hub_call(&selector_hub_ops::Met_a_jour_EdS
 // The whole selection replaces whatever was waiting, in one holding of the lock, so the synthesizer
 // never receives half of one choice followed by another.
 void EdSyn::Send_selection() {
-  std::vector<std::vector<unsigned char>> selection;
-  selection.reserve(16 * 7);
-  for (int ch = 0; ch < 16; ++ch) {
-    selection.push_back(Controller_message(ch, 0, choix_MSB));
-    selection.push_back(Controller_message(ch, 32, choix_LSB));
-    selection.push_back(Program_message(ch, choix_PC - 1));
-  }
-  for (int ch = 0; ch < 16; ++ch) {
-    selection.push_back(Controller_message(ch, 7, choix_volume));
-    selection.push_back(Controller_message(ch, 91, choix_reverb));
-    selection.push_back(Controller_message(ch, 93, choix_chorus));
-    selection.push_back(Controller_message(ch, 92, choix_sature));
-  }
+  std::vector<std::vector<unsigned char>> selection = Selection_messages();
   {
     std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
     L_midi_messages.swap(selection);
@@ -79,6 +67,29 @@ void EdSyn::Send_selection() {
   if (selector_hub && selector_hub->Set_views_octave_range)
     selector_hub->Set_views_octave_range(p_processor, o_min, o_max);
   Hub_call(&selector_hub_ops::Met_a_jour_Tunplot_o_min, p_com);
+}
+
+std::vector<std::vector<unsigned char>> EdSyn::Selection_messages() const {
+  std::vector<std::vector<unsigned char>> selection = Program_messages();
+  selection.reserve(16 * 7);
+  for (int ch = 0; ch < 16; ++ch) {
+    selection.push_back(Controller_message(ch, 7, choix_volume));
+    selection.push_back(Controller_message(ch, 91, choix_reverb));
+    selection.push_back(Controller_message(ch, 93, choix_chorus));
+    selection.push_back(Controller_message(ch, 92, choix_sature));
+  }
+  return selection;
+}
+
+std::vector<std::vector<unsigned char>> EdSyn::Program_messages() const {
+  std::vector<std::vector<unsigned char>> program;
+  program.reserve(16 * 3);
+  for (int ch = 0; ch < 16; ++ch) {
+    program.push_back(Controller_message(ch, 0, choix_MSB));
+    program.push_back(Controller_message(ch, 32, choix_LSB));
+    program.push_back(Program_message(ch, choix_PC - 1));
+  }
+  return program;
 }
 
 bool Views_octave_range_of_program(int program, int& o_min, int& o_max) {

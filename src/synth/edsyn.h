@@ -59,6 +59,10 @@ public:
   void Refresh_choix_name();
   void Refresh_choix_numbers();
   void Send_selection();
+  // The messages that set a synthesizer to the current choice on all sixteen channels: the instrument
+  // (bank select and program) and then its levels.
+  std::vector<std::vector<unsigned char>> Selection_messages() const;
+  std::vector<std::vector<unsigned char>> Program_messages() const;
 
 private:
   void Queue(std::vector<unsigned char> message);

@@ -14,7 +14,7 @@
 
 namespace {
 constexpr int N_channels = 16;
-constexpr std::size_t link_reserved = 100;
+constexpr std::size_t link_reserved = 256;  // the receiver's cap of EC_in
 // Leading notes the pitch choice can weigh without growing its snapshot.
 constexpr std::size_t snapshot_reserved = 128;
 }  // namespace
@@ -33,7 +33,6 @@ Tuning::Tuning(int index, int fp_) : access_code(LIRVANE_ACCESS_CODE), fp(fp_), 
   col = Plugin_color[std::size_t(index % 4 + 4) % 4];
   Create_rational_table();
   EC_in.reserve(link_reserved);
-  EC_out.reserve(link_reserved);
   for (int o = 0; o <= 9; o++)
     for (int k = 0; k < 12; k++) L_names_keys.push_back(std::string(Notes[std::size_t(k)]) + std::to_string(o));
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tuning/divers.h"
@@ -20,8 +21,8 @@
 class Com;
 class Manager;
 class Processor;
-class EC_Context;  // the network link's connection record
-class EC_Sender;   // the network link's sender
+struct lvnet_conn;  // the network link's connection record
+class EC_Sender;    // the network link's sender
 class Tuning;
 
 // MIDI message: status byte first. Every producer of internal MIDI owns one list and one mutex.
@@ -220,23 +221,32 @@ class Tuning {
 
   int opt_syn = 1;
 
-  // Network link.
-  int opt_external_connect = 0;
+  // Network link. The switch and the ids are read by the audio, receiver and sender threads.
+  std::atomic<int> opt_external_connect{0};
   std::string name_server_IP;
-  int id_input = 11;
-  int id_output = 0;
+  std::atomic<int> id_input{11};  // whose frames are taken: 0..9 one sender, 10 none, 11 all
+  std::atomic<int> id_output{0};  // this musician's id: 0..9, or 10 for none (nothing is sent)
   int opt_mute_EC = 1;
-  std::vector<std::string> L_names_EC;  // the other musicians' names
-  std::mutex mtx_L_names_EC;
-  std::string s_EC = "no message yet";
+  std::vector<std::pair<std::string, int>> L_EC_names;  // (name, age) of the musicians heard
+  std::mutex mtx_EC_names;
+  std::string s_EC = "no message yet";  // the users text
+  std::atomic<unsigned> EC_dropped{0};  // received messages and names not taken: their list was full
+  unsigned EC_dropped_shown = 0;
   Midi_list EC_in;  // MIDI received over the link
   std::mutex mtx_EC_in;
-  Midi_list EC_out;
-  std::mutex mtx_EC_out;
-  EC_Context* EC_x = nullptr;
-  EC_Sender* EC_sender = nullptr;
-  std::thread* EC_thread_receiver = nullptr;
+  std::atomic<lvnet_conn*> EC_x{nullptr};  // the connection while connected
+  EC_Sender* EC_sender = nullptr;          // lives with the instance: the audio thread wakes it
   std::thread* EC_thread_sender = nullptr;
+  std::atomic<std::uint8_t> EC_sender_running{0};
+
+  // Link operations (message thread; defined with the plug-in, which gives them a hub and a processor).
+  void af_opt_external_connect();  // applies opt_external_connect: connects or disconnects
+  void EC_send_name();             // queues the name record and wakes the sender
+  void EC_disconnect();            // stops both link threads and releases the connection, if any
+  // The heartbeat's link duties on tick `tick`: the restored switch on the 20th, a dead link reported and
+  // switched off, the presence pass every 40th while connected.
+  void EC_tick(int tick);
+  void Start_Loop_Sender();  // the sender thread's body
 
   // Answers that arrive later (a message box the user closes afterwards) run through this gate, which
   // closes with the tuning, or with the instance that gives the tuning its own.

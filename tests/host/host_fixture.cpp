@@ -81,6 +81,25 @@ juce::MidiBuffer run_block(juce::AudioPluginInstance& p, const juce::MidiBuffer&
   return midi;
 }
 
+std::unique_ptr<juce::XmlElement> plugin_own_state(juce::AudioPluginInstance& p, Host_format format) {
+  juce::MemoryBlock saved, own;
+  p.getStateInformation(saved);
+  if (format == Host_format::vst3) {
+    // JUCE's VST3 host keeps the component's state in base64 under "IComponent".
+    const auto head = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    const auto* component = head != nullptr ? head->getChildByName("IComponent") : nullptr;
+    if (component == nullptr || !own.fromBase64Encoding(component->getAllSubText())) return nullptr;
+  } else {
+    // The LV2 state is Turtle text; the plug-in's blob is its StateString literal, in JUCE's base64.
+    const auto text = saved.toString();
+    const auto literal = text.fromFirstOccurrenceOf("StateString>", false, false)
+                             .fromFirstOccurrenceOf("\"", false, false)
+                             .upToFirstOccurrenceOf("\"", false, false);
+    if (literal.isEmpty() || !own.fromBase64Encoding(literal)) return nullptr;
+  }
+  return juce::AudioProcessor::getXmlFromBinary(own.getData(), (int)own.getSize());
+}
+
 juce::File host_output_folder() {
   const char* dir = std::getenv("LIRVANE_HOST_OUT");
   return dir != nullptr ? juce::File(dir) : juce::File::getCurrentWorkingDirectory();

@@ -59,6 +59,9 @@ struct Host_output {
   }
 };
 
+// The plug-in's own saved state (its Params element) inside what the host saves; null when it is not there.
+std::unique_ptr<juce::XmlElement> plugin_own_state(juce::AudioPluginInstance& p, Host_format format);
+
 // Folder where the tests write what a developer may want to look at (editor pictures).
 juce::File host_output_folder();
 

@@ -37,13 +37,84 @@ TEST_P(HostParameters, FiveParametersWithTheirNamesRangesAndDefaults) {
     EXPECT_EQ(param->getName(100), rows[i].name);
     EXPECT_EQ(param->getText(0.0f, 100), rows[i].lowest) << rows[i].name;
     EXPECT_EQ(param->getText(1.0f, 100), rows[i].highest) << rows[i].name;
-    // JUCE 7.0.5's LV2 description gives a choice's default as an index while its scale points are
-    // normalised, so an LV2 host reads a choice default one place off; the plug-in itself starts at the
-    // right one (the in-process tests check it).
-    const bool lv2_choice = GetParam().format == Host_format::lv2 && (i == 1 || i == 2);
-    if (!lv2_choice)
-      EXPECT_EQ(param->getText(param->getDefaultValue(), 100), rows[i].default_text) << rows[i].name;
+    EXPECT_EQ(param->getText(param->getDefaultValue(), 100), rows[i].default_text) << rows[i].name;
     EXPECT_TRUE(param->isAutomatable()) << rows[i].name;
+  }
+}
+
+// A host sets each parameter as its generic controls do (by one of the texts it shows); afterwards the host
+// shows that text and the plug-in's model holds that value.
+TEST_P(HostParameters, AValueSetThroughTheHostIsTheOneThePluginHolds) {
+  auto p = load_plugin(GetParam());
+  ASSERT_NE(p, nullptr);
+  p->prepareToPlay(48000.0, 512);
+  struct Row { const char* name; const char* text; int value; };
+  const Row rows[5] = {{"Tuning_leader", "Off", 0},
+                       {"Tuning_i_dim", "2357", 2},
+                       {"Tuning_N_keys", "3,6,12,keys/oct.", 3},
+                       {"EdSyn_choix_PC", "74", 74},
+                       {"Midi_choix_PC", "10", 10}};
+  std::map<juce::String, juce::AudioProcessorParameter*> by_name;
+  for (auto* param : p->getParameters()) by_name[param->getName(100)] = param;
+  for (const auto& row : rows) {
+    auto* param = by_name[row.name];
+    ASSERT_NE(param, nullptr) << row.name;
+    param->setValueNotifyingHost(param->getValueForText(row.text));
+  }
+  // The plug-in takes the values with a block (LV2) and applies them on its message thread.
+  std::unique_ptr<juce::XmlElement> own;
+  auto model_has_all = [&] {
+    own = plugin_own_state(*p, GetParam().format);
+    if (own == nullptr) return false;
+    for (const auto& row : rows)
+      if (own->getIntAttribute(row.name, -1) != row.value) return false;
+    return true;
+  };
+  for (int attempt = 0; attempt < 40 && !model_has_all(); ++attempt) {
+    run_block(*p, {}, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+  }
+  ASSERT_NE(own, nullptr) << "no Params element in the saved state";
+  for (const auto& row : rows) {
+    auto* param = by_name[row.name];
+    EXPECT_EQ(own->getIntAttribute(row.name, -1), row.value) << row.name << " in the plug-in's model";
+    const auto shown = param->getText(param->getValue(), 100);
+    if (juce::String(row.name).endsWith("choix_PC"))  // a host may show a number its own way ("74.0")
+      EXPECT_EQ(juce::roundToInt(shown.getFloatValue()), row.value) << row.name << " shows " << shown;
+    else
+      EXPECT_EQ(shown, row.text) << row.name << " as the host shows it";
+  }
+}
+
+// An LV2 host shows the plug-in's values only once the plug-in has told them (JUCE's client answers no
+// request for them): each is told after activation. A VST3 host reads them itself and is told of no change.
+TEST_P(HostParameters, AfterActivationAnLv2HostIsToldEachValue) {
+  auto p = load_plugin(GetParam());
+  ASSERT_NE(p, nullptr);
+  struct Heard : juce::AudioProcessorParameter::Listener {
+    std::map<int, float> values;
+    void parameterValueChanged(int index, float value) override { values[index] = value; }
+    void parameterGestureChanged(int, bool) override {}
+  } heard;
+  std::vector<juce::AudioProcessorParameter*> ours;
+  for (auto* param : p->getParameters())
+    if (param->getName(100).startsWith("Tuning_") || param->getName(100).contains("choix_PC")) {
+      ours.push_back(param);
+      param->addListener(&heard);
+    }
+  ASSERT_EQ(ours.size(), 5u);
+  p->prepareToPlay(48000.0, 512);
+  for (int b = 0; b < 3; ++b) run_block(*p, {}, 512);
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+  for (auto* param : ours) {
+    param->removeListener(&heard);
+    const auto told = heard.values.find(param->getParameterIndex());
+    if (GetParam().format == Host_format::vst3) {
+      EXPECT_EQ(told, heard.values.end()) << param->getName(100) << " reported as changed";
+    } else {
+      ASSERT_NE(told, heard.values.end()) << param->getName(100) << " never told";
+      EXPECT_EQ(param->getText(told->second, 100), param->getText(param->getDefaultValue(), 100)) << param->getName(100);
+    }
   }
 }
 

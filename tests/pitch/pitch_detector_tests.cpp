@@ -5,12 +5,15 @@
 #include <limits>
 
 #include "pitch_signals.h"
+#include "../support/pitch_clock.h"
 #include "processor/pitch.h"
 
 using namespace pitch_signals;
 using Messages = std::vector<std::vector<unsigned char>>;
 
 namespace {
+
+const Pitch_clock_standing standing_clock;
 
 constexpr double fs44 = 44100.0;
 
@@ -220,6 +223,14 @@ TEST_F(Detector, TurningDetectionOffFreezesEverything) {
 
 // Over budget, the search stops and goes on with the same window when the next one completes.
 TEST_F(Detector, SearchOverBudgetGoesOnWithItsOwnWindow) {
+  struct Ticking {  // every reading a millisecond later
+    static std::chrono::steady_clock::time_point Now() {
+      static std::chrono::steady_clock::time_point t{};
+      return t += std::chrono::milliseconds(1);
+    }
+    Ticking() { Pitch_clock = Now; }
+    ~Ticking() { Pitch_clock = Standing_clock; }
+  } ticking;
   p.r = 0.0;
   p.opt_variable_steps = 0;
   Sine(69.0);

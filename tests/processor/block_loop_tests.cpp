@@ -83,7 +83,7 @@ TEST_F(Block_loop, LinkRecordsAndTheirCapWhileNoSenderDrains) {
   int context = 0;
   p.tuning->opt_external_connect = 1;
   p.tuning->id_output = 1;
-  p.tuning->EC_x = reinterpret_cast<EC_Context*>(&context);  // only tested for null
+  p.tuning->EC_x = reinterpret_cast<lvnet_conn*>(&context);  // only tested for null
   block(p, {{0xC3, 5}});
   EXPECT_EQ(p.L_bytes, (std::vector<unsigned char>{0, 2, 0xC3, 5}));
   {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "instance_fixture.h"
+#include "synth/edsyn.h"
+#include "synth/synth_state.h"
 #include "utils/appdata.h"
 
 namespace {
@@ -68,6 +70,21 @@ TEST_F(Engine_start, EachPrepareStartsAFreshInstanceAndReleaseStopsIt) {
   EXPECT_EQ(p.midisyn.buffers[0], nullptr);
   p.releaseResources();
   EXPECT_EQ(p.midisyn.started, 0);
+}
+
+// The engine starts every channel on its first patch; a prepare puts them on the chosen instrument at once,
+// so the first note plays it even though no editor was opened to select it.
+TEST_F(Engine_start, EveryChannelStartsOnTheChosenInstrument) {
+  Processor p;
+  if (p.Is_DovoZO()) GTEST_SKIP();
+  for (int chosen : {121, 74}) {  // "sinus", the default; then "Flute"
+    p.edsyn->choix_PC = chosen;
+    p.prepareToPlay(48000.0, 256);
+    ASSERT_EQ(p.midisyn.started, 1);
+    const auto* s = static_cast<const synth_state*>(p.midisyn.instance);
+    for (const synth_chan& ch : s->chan) EXPECT_EQ(ch.program, chosen - 1);
+  }
+  p.releaseResources();
 }
 
 }  // namespace

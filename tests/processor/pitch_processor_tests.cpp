@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "../pitch/pitch_signals.h"
+#include "../support/pitch_clock.h"
 #include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
@@ -22,6 +23,8 @@
 using namespace pitch_signals;
 
 namespace {
+
+const Pitch_clock_standing standing_clock;
 
 using Bytes = std::vector<unsigned char>;
 constexpr double fs44 = 44100.0;

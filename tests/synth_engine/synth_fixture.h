@@ -33,6 +33,18 @@ inline std::string sine_bank(const std::string &patches)
     return "wav sine {\nmap key = 0:127 {\ndata \"sine.raw\"\nloop 1200\npitch 69\n}\n}\n" + patches;
 }
 
+// Every control of an engine instance at its default, as the plug-in sets them when it starts the engine.
+inline void set_default_controls(aplug_handle h)
+{
+    aplug_info info;
+    synth_plugin_ops.info(&info);
+    for (int i = 0; i < info.nctl; i++) {
+        aplug_ctlinfo ci;
+        synth_plugin_ops.ctlinfo(i, &ci);
+        synth_plugin_ops.onctl(h, i, ci.defval);
+    }
+}
+
 struct SynthTest : ::testing::Test {
     TempDir dir;
     synth_state *s = nullptr;
@@ -60,13 +72,7 @@ struct SynthTest : ::testing::Test {
         ASSERT_NE(s, nullptr);
         blksz = block;
         ASSERT_EQ(synth_plugin_ops.start(s, rate, block), 1);
-        aplug_info info;
-        synth_plugin_ops.info(&info);
-        for (int i = 0; i < info.nctl; i++) {
-            aplug_ctlinfo ci;
-            synth_plugin_ops.ctlinfo(i, &ci);
-            synth_plugin_ops.onctl(s, i, ci.defval);
-        }
+        set_default_controls(s);
         reports.clear();
     }
     void close()

@@ -16,6 +16,10 @@
 namespace fs = std::filesystem;
 
 static const double RATE = 48000.0;  // the engine takes every wave as recorded at this rate
+// Wave peaks as a fraction of full scale. Through the engine (master volume, velocity 100, centre pan and
+// the default sends) a looped wave at CYCLE_PEAK gives one note at about -17 dBFS and a triad at about
+// -10 dBFS; a struck tone's attack passes quickly, so it is recorded hotter.
+static const double CYCLE_PEAK = 0.82, TONE_PEAK = 0.95;
 static const double PI = 3.14159265358979323846;
 
 static fs::path data_dir;
@@ -111,7 +115,7 @@ static void cycle_map(const std::string &name, const std::function<double(int)> 
     const char *keys[2] = {"0:71", "72:127"};
     for (int z = 0; z < 2; z++) {
         std::string file = name + "_" + std::to_string(sizes[z]) + ".raw";
-        write_wave(file, cycle(sizes[z], harmonic), 0.5);
+        write_wave(file, cycle(sizes[z], harmonic), CYCLE_PEAK);
         zone(keys[z], file, sizes[z], freq_key(RATE / sizes[z]));
     }
     conf << "}\n";
@@ -128,7 +132,7 @@ static void tone_map(const std::string &name, const std::vector<sampled_zone> &z
     conf << "wav " << name << " {\n";
     for (const sampled_zone &z : zones) {
         std::string file = name + "_" + std::to_string((int)z.key) + ".raw";
-        write_wave(file, tone(z.key, seconds, partials, decay, bright), 0.5);
+        write_wave(file, tone(z.key, seconds, partials, decay, bright), TONE_PEAK);
         zone(z.keys, file, 0, z.key);
     }
     conf << "}\n";
@@ -221,7 +225,7 @@ int main(int argc, char **argv)
     cycle_map("flute_bright", [](int h) { return h <= 7 ? std::pow(0.55, h - 1) : 0.0; });
 
     conf << "wav noise_loop {\n";
-    write_wave("noise_loop.raw", white(16384), 0.5);
+    write_wave("noise_loop.raw", white(16384), CYCLE_PEAK);
     zone("0:127", "noise_loop.raw", 16384, 64.0);
     conf << "}\n";
 
@@ -233,15 +237,17 @@ int main(int argc, char **argv)
     oneshot_map("hat_open", hat(0.25, 12.0));
     conf << "\n";
 
-    // Breath noise under the flutes: band-passed noise whose centre follows the key.
+    // Filter cutoffs are key numbers; "key.cut.base 128" moves them by the note's distance from key 64, so a
+    // cut.base of 64 follows the note itself.
+    // Breath noise under the flutes: band-passed noise an octave above the note.
     auto breath = [](int level) {
         return layer("breath", "noise_loop",
-                     std::string("filt bandpass\ncut.base 0\nkey.cut.base 128\nres.base 40\nvol.base ") +
+                     std::string("filt bandpass\ncut.base 76\nkey.cut.base 128\nres.base 40\nvol.base ") +
                          std::to_string(level) + "\n" + sustained(60, 66));
     };
     patch(0, "Piano", layer("strike", "piano", sustained(30, 62)));
     patch(8, "noise8", layer("noise", "noise_loop", sustained(40, 60)));
-    patch(33, "Electr. Bass", layer("pluck", "bass", std::string(sustained(30, 60)) + "filt lowpass\ncut.base 40\nkey.cut.base 128\n"));
+    patch(33, "Electr. Bass", layer("pluck", "bass", std::string(sustained(30, 60)) + "filt lowpass\ncut.base 100\nkey.cut.base 128\n"));
     patch(73, "Flute", layer("tone", "flute", sustained(58, 64)) + breath(92));
     patch(79, "Flute 79", layer("tone", "flute_soft", sustained(60, 66)) + breath(100));
     patch(80, "Flute 80", layer("tone", "flute_bright", sustained(56, 62)) + breath(84));
@@ -249,7 +255,7 @@ int main(int argc, char **argv)
     patch(121, "triangle", layer("tone", "triangle", sustained(45, 60)));
     patch(122, "square", layer("tone", "square", sustained(45, 60)));
     patch(123, "wind", layer("air", "noise_loop",
-                             std::string("filt bandpass\ncut.base 0\nkey.cut.base 128\nres.base 90\n") + sustained(66, 70)));
+                             std::string("filt bandpass\ncut.base 64\nkey.cut.base 128\nres.base 80\n") + sustained(66, 70)));
     conf << "\n";
 
     const struct {
