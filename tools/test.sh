@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit, in-process and host tests (the host tests load the built
 # VST3 and LV2 bundles; editors are drawn under Xvfb), then the platform-free libraries again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and checks that the benchmarks run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs the fuzz targets briefly, and checks that the benchmarks run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -31,6 +31,9 @@ san_regex=$(printf '%s|' "${san_plugin_tests[@]}")
 # The panel's call-out boxes need a display: the pass has its own Xvfb.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build-san-plugins -j"$jobs" --output-on-failure --timeout 900 -L "${san_regex%|}"
+
+# Every fuzz target for a short while (clang, both sanitizers; FUZZ_SECONDS=600 tools/fuzz.sh runs longer).
+tools/fuzz.sh
 
 # A short pass over every benchmark: they must run; their figures are for reading, not for passing.
 build/bench/lirvane_bench --benchmark_min_time=0.001 > build/bench_smoke.txt

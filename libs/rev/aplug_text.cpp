@@ -10,8 +10,9 @@
 
 size_t aplug_text_max(int32_t nctl)
 {
-    const size_t name_line = 7 + 2 + 2 * KEYMAX + 1;  // every character escaped
-    const size_t ctl_line = KEYMAX + 3 + KEYMAX + 1;
+    const size_t quoted = 2 + 4 * KEYMAX;  // every character written as "\xHH"
+    const size_t name_line = 7 + quoted + 1;
+    const size_t ctl_line = KEYMAX + 3 + quoted + 1;
     return name_line + (size_t)(nctl > 0 ? nctl : 0) * ctl_line;
 }
 
@@ -36,19 +37,51 @@ int32_t nctls(const aplug_ops *ops)
     return info.nctl;
 }
 
+bool is_word(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_word(const char *s)
+{
+    if (!*s)
+        return false;
+    for (; *s; s++)
+        if (!is_word(*s))
+            return false;
+    return true;
+}
+
+// A text in double quotes that parse_str reads back byte for byte: the quote and the backslash
+// escaped, every byte outside printable ASCII as "\xHH".
+void put_quoted(Writer &w, const char *s)
+{
+    w.put("\"");
+    for (size_t i = 0; s[i] && i < KEYMAX; i++) {
+        unsigned char c = (unsigned char)s[i];
+        char esc[5];
+        if (c == '"' || c == '\\') {
+            esc[0] = '\\', esc[1] = (char)c, esc[2] = 0;
+            w.put(esc);
+        } else if (c < ' ' || c > '~') {
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            w.put(esc);
+        } else {
+            w.put(s + i, 1);
+        }
+    }
+    w.put("\"");
+}
+
 }  // namespace
 
 size_t aplug_text_dump(const aplug_ops *ops, const aplug_text_msgs *msgs, const char *preset,
                        const int32_t *vals, char *text, size_t size)
 {
     Writer w{text, size};
-    w.put("name = \"");
-    for (size_t i = 0; preset[i] && i < KEYMAX; i++) {
-        if (preset[i] == '"' || preset[i] == '\\')
-            w.put("\\");
-        w.put(preset + i, 1);
-    }
-    w.put("\"\n");
+    w.put("name = ");
+    put_quoted(w, preset);
+    w.put("\n");
     int32_t n = nctls(ops);
     for (int32_t i = 0; i < n; i++) {
         aplug_ctlinfo ci;
@@ -68,7 +101,10 @@ size_t aplug_text_dump(const aplug_ops *ops, const aplug_text_msgs *msgs, const 
         }
         w.put(ci.name);
         w.put(" = ");
-        w.put(value);
+        if (ci.type != APLUG_CTL_SELECT || is_word(value))
+            w.put(value);
+        else
+            put_quoted(w, value);  // a patch name such as "Electr. Bass"
         w.put("\n");
     }
     return w.len;
@@ -87,11 +123,6 @@ int32_t aplug_text_selvalue(const aplug_ops *ops, int32_t ctl, int32_t nvals, co
 }
 
 namespace {
-
-bool is_word(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 struct Reader {
     const char *p;
@@ -214,8 +245,8 @@ size_t aplug_text_restore(const aplug_ops *ops, const aplug_text_msgs *msgs, con
                 }
                 vals[ctl] = (int32_t)v;
             } else if (ci.type == APLUG_CTL_SELECT) {
-                char word[APLUG_TEXTMAX];
-                if (!r.word(word))
+                char word[PARSE_STRMAX];  // a bare word, or a quoted name as the dump writes it
+                if (r.n > 0 && *r.p == '"' ? !parse_str(&r.p, &r.n, word) : !r.word(word))
                     return 0;
                 int32_t v = word[0] ? aplug_text_selvalue(ops, ctl, ci.nvals, word) : -1;
                 if (v < 0) {

@@ -4,11 +4,17 @@
 #include <initializer_list>
 
 #include "utils/fatal.h"
+#include "utils/fixed.h"
 #include "utils/log.h"
 
 static const int32_t ONE = 1 << 27;
 
 static inline int32_t mul27(int64_t a, int64_t b) { return (int32_t)((a * b) >> 27); }
+// Saturated forms for the frame loop, where a loud send must clip rather than wrap; below full scale
+// they give the same samples as the plain ones.
+static inline int32_t mul27_sat(int64_t a, int64_t b) { return fp_sat32((a * b) >> 27); }
+// One step of a one-pole low-pass: y moves toward x by the coefficient c.
+static inline int32_t toward(int32_t y, int32_t x, int32_t c) { return fp_sat32(y + (((int64_t)x - y) * c >> 27)); }
 
 int32_t rev_t60func(int32_t x)
 {
@@ -197,7 +203,7 @@ static inline int32_t read_at(const int32_t *buf, int32_t len, int32_t pos, cons
     if (j < 0)
         j += len;
     int32_t x = buf[i], y = buf[j];
-    return x + mul27(xf, y) - mul27(xf, x);
+    return fp_sat32((int64_t)x + mul27(xf, y) - mul27(xf, x));
 }
 
 static inline int32_t tap_side(const rev_state *r, int pair, const rev_tap &t, int ear, int32_t xf)
@@ -205,39 +211,65 @@ static inline int32_t tap_side(const rev_state *r, int pair, const rev_tap &t, i
     const rev_delay &d = t.d[ear];
     int32_t m = read_at(r->pair[pair][0], r->pairlen, r->pairpos, d, xf);
     int32_t s = read_at(r->pair[pair][1], r->pairlen, r->pairpos, d, xf);
-    return mul27(t.g[ear].cur, m) + mul27(t.g[2 + ear].cur, s);
+    return fp_sat32((int64_t)mul27(t.g[ear].cur, m) + mul27(t.g[2 + ear].cur, s));
 }
 
-void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
+// The network's feedback matrix: bmp's rows are Walsh functions up to sign (row j's sign at line k is
+// sign x (-1)^popcount(index & k)), so every row's sum comes out of one fast transform, exact in 64
+// bits like the sums it replaces.
+struct walsh_row {
+    int index, sign;
+};
+static const struct walsh_rows {
+    walsh_row row[REV_NLINES];
+    walsh_rows()
+    {
+        for (int j = 0; j < REV_NLINES; j++) {
+            row[j].sign = bmp[j] & 1 ? 1 : -1;
+            row[j].index = 0;
+            for (int b = 1; b < REV_NLINES; b *= 2)
+                if ((bmp[j] >> b & 1) != (bmp[j] & 1))
+                    row[j].index |= b;
+        }
+    }
+} walsh;
+
+static inline void walsh16(int64_t *x)
 {
-    rev_state *r = (rev_state *)h;
-    if (!r || !r->pair[0][0] || aplug_failed())
-        return;
-    if (r->marks)
-        apply_updates(r);
+    for (int h = 1; h < REV_NLINES; h *= 2)
+        for (int i = 0; i < REV_NLINES; i += 2 * h)
+            for (int k = i; k < i + h; k++) {
+                const int64_t p = x[k], q = x[k + h];
+                x[k] = p + q;
+                x[k + h] = p - q;
+            }
+}
+
+// Frames f0 .. f1 - 1 of one ramp period. Without RAMP nothing ramps and no delay crossfades (the
+// steady state): the same sums, with no crossfade reads and no ramp steps.
+template <bool RAMP> static void frames(rev_state *r, int32_t **in, int32_t **out, int32_t f0, int32_t f1)
+{
     const int32_t invsqrt2 = 94906265;
-    for (int32_t f = 0; f < n; f++) {
-        if (r->count == 0)
-            start_period(r);
+    for (int32_t f = f0; f < f1; f++) {
         int32_t a = in[0][f], b = in[1][f];
-        int32_t xf = r->xfade.cur;
+        const int32_t xf = RAMP ? r->xfade.cur : 0;
         int32_t pos = r->pairpos;
 
         // Early sound: direct path, then the two orders of reflections, each through one more
         // low-pass.
-        int32_t mid = mul27((int64_t)a + b, invsqrt2), side = mul27((int64_t)a - b, invsqrt2);
+        int32_t mid = mul27_sat((int64_t)a + b, invsqrt2), side = mul27_sat((int64_t)a - b, invsqrt2);
         r->pair[0][0][pos] = mid;
         r->pair[0][1][pos] = side;
         int32_t dl = tap_side(r, 0, r->tap[0], 0, xf), dr = tap_side(r, 0, r->tap[0], 1, xf);
-        r->m1 += mul27(r->refcoef, mid - r->m1);
-        r->s1 += mul27(r->refcoef, side - r->s1);
+        r->m1 = toward(r->m1, mid, r->refcoef);
+        r->s1 = toward(r->s1, side, r->refcoef);
         r->pair[1][0][pos] = r->m1;
         r->pair[1][1][pos] = r->s1;
-        r->m2 += mul27(r->refcoef, r->m1 - r->m2);
-        r->s2 += mul27(r->refcoef, r->s1 - r->s2);
+        r->m2 = toward(r->m2, r->m1, r->refcoef);
+        r->s2 = toward(r->s2, r->s1, r->refcoef);
         r->pair[2][0][pos] = r->m2;
         r->pair[2][1][pos] = r->s2;
-        int32_t refl = 0, refr = 0;
+        int64_t refl = 0, refr = 0;
         for (int t = 1; t < REV_NTAPS; t++) {
             int pair = t <= 6 ? 1 : 2;
             refl += tap_side(r, pair, r->tap[t], 0, xf);
@@ -252,7 +284,7 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
         for (int k = 0; k < REV_NLINES; k++) {
             for (rev_buf &bf : r->line[k]) {
                 int32_t x = read_at(bf.buf, bf.len, bf.pos, bf.delay, xf);
-                bf.lp += mul27(bf.coef, x - bf.lp);
+                bf.lp = toward(bf.lp, x, bf.coef);
                 bf.out = mul27(bf.gain.cur, bf.lp);
             }
             int32_t o0 = r->line[k][0].out, o1 = r->line[k][1].out;
@@ -261,43 +293,80 @@ void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
             suml += u[k];
             sumr += v[k];
         }
+        int64_t wu[REV_NLINES], wv[REV_NLINES];
+        for (int k = 0; k < REV_NLINES; k++)
+            wu[k] = u[k], wv[k] = v[k];
+        walsh16(wu);
+        walsh16(wv);
         for (int j = 0; j < REV_NLINES; j++) {
-            int64_t fl = a, fr = b;
-            for (int k = 0; k < REV_NLINES; k++) {
-                if (bmp[j] >> k & 1) {
-                    fl += u[k];
-                    fr += v[k];
-                } else {
-                    fl -= u[k];
-                    fr -= v[k];
-                }
-            }
+            const walsh_row &w = walsh.row[j];
             for (int e = 0; e < 2; e++) {
                 rev_buf &bf = r->line[j][e];
-                bf.buf[bf.pos] = (int32_t)(e ? fr : fl);
+                bf.buf[bf.pos] = fp_sat32((e ? b : a) + w.sign * (e ? wv : wu)[w.index]);
                 if (++bf.pos == bf.len)
                     bf.pos = 0;
-                bf.gain.cur += bf.gain.step;
+                if (RAMP)
+                    bf.gain.cur += bf.gain.step;
             }
         }
 
         // Wet mix, then the crossover that hands the lows back to the dry signal.
-        int32_t wl = refl + mul27(r->netl.cur, suml) + mul27(r->direct.cur, dl);
-        int32_t wr = refr + mul27(r->netr.cur, sumr) + mul27(r->direct.cur, dr);
-        r->xl += mul27(r->xcoef, a - r->xl) + wl - r->prevl;
-        r->xr += mul27(r->xcoef, b - r->xr) + wr - r->prevr;
+        int32_t wl = fp_sat32(refl + mul27_sat(r->netl.cur, suml) + mul27(r->direct.cur, dl));
+        int32_t wr = fp_sat32(refr + mul27_sat(r->netr.cur, sumr) + mul27(r->direct.cur, dr));
+        r->xl = fp_sat32((int64_t)toward(r->xl, a, r->xcoef) + wl - r->prevl);
+        r->xr = fp_sat32((int64_t)toward(r->xr, b, r->xcoef) + wr - r->prevr);
         r->prevl = wl;
         r->prevr = wr;
-        out[0][f] = mul27(r->dry.cur, a) + mul27(r->wet.cur, r->xl);
-        out[1][f] = mul27(r->dry.cur, b) + mul27(r->wet.cur, r->xr);
+        out[0][f] = fp_sat32((int64_t)mul27(r->dry.cur, a) + mul27(r->wet.cur, r->xl));
+        out[1][f] = fp_sat32((int64_t)mul27(r->dry.cur, b) + mul27(r->wet.cur, r->xr));
 
-        for (rev_tap &t : r->tap)
-            for (rev_ramp &g : t.g)
-                g.cur += g.step;
-        for (rev_ramp *p : {&r->wet, &r->dry, &r->netl, &r->netr, &r->direct})
-            p->cur += p->step;
-        r->xfade.cur += r->xfade.step;
-        r->count--;
+        if (RAMP) {
+            for (rev_tap &t : r->tap)
+                for (rev_ramp &g : t.g)
+                    g.cur += g.step;
+            for (rev_ramp *p : {&r->wet, &r->dry, &r->netl, &r->netr, &r->direct})
+                p->cur += p->step;
+            r->xfade.cur += r->xfade.step;
+        }
+    }
+}
+
+// Whether the period holds still: no ramp moves and no delay crossfades.
+static bool steady(const rev_state *r)
+{
+    if (r->xfade.cur != 0 || r->xfade.step != 0)
+        return false;
+    for (const auto &l : r->line)
+        for (const rev_buf &b : l)
+            if (b.gain.step != 0)
+                return false;
+    for (const rev_tap &t : r->tap)
+        for (const rev_ramp &g : t.g)
+            if (g.step != 0)
+                return false;
+    for (const rev_ramp *p : {&r->wet, &r->dry, &r->netl, &r->netr, &r->direct})
+        if (p->step != 0)
+            return false;
+    return true;
+}
+
+void rev_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
+{
+    rev_state *r = (rev_state *)h;
+    if (!r || !r->pair[0][0] || aplug_failed())
+        return;
+    if (r->marks)
+        apply_updates(r);
+    for (int32_t f = 0; f < n;) {
+        if (r->count == 0)
+            start_period(r);
+        const int32_t k = n - f < r->count ? n - f : r->count;
+        if (steady(r))
+            frames<false>(r, in, out, f, f + k);
+        else
+            frames<true>(r, in, out, f, f + k);
+        r->count -= k;
+        f += k;
     }
 }
 

@@ -114,6 +114,13 @@ int rev_scanval(int32_t ctl, int32_t *val, const char *text)
             }
         return 0;
     }
+    // A value's own text first: some are words ("Disabled"), not numbers.
+    if (const rev_label *l = labels_of(ctl))
+        for (int32_t v = 0; v < 128; v++)
+            if (std::strcmp(l[v].text, text) == 0) {
+                *val = v;
+                return 1;
+            }
     int32_t nvals = ctl == REV_PAN ? REV_NPANS : ctl == REV_DIST ? REV_NDISTS : labels_of(ctl) ? 128 : 0;
     float x;
     if (nvals == 0 || std::sscanf(text, "%f", &x) != 1)

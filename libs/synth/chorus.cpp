@@ -4,6 +4,7 @@
 
 #include "rev/fx_tables.h"
 #include "utils/fatal.h"
+#include "utils/fixed.h"
 #include "utils/xmalloc.h"
 
 static const int32_t QUARTER = 1 << 25;  // 0.25 in fp27
@@ -144,7 +145,7 @@ void chorus_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
     int32_t *ring = c->ring;
     for (int32_t f = 0; f < n; f++) {
         int32_t a = in[0][f], b = in[1][f];
-        ring[c->wpos] = (int32_t)((uint32_t)a + (uint32_t)b);
+        ring[c->wpos] = fp_sat32((int64_t)a + b);
         c->wpos = (c->wpos + 1) & mask;
         uint32_t w = c->wpos;
         int64_t left = 0, right = 0;
@@ -153,14 +154,14 @@ void chorus_process(aplug_handle h, int32_t **in, int32_t **out, int32_t n)
                 lfo_step(v);
             uint32_t i = v.delay >> 11, r = v.delay & 2047;
             int32_t p = ring[(w - i) & mask], q = ring[(w - i - 1) & mask];
-            int32_t o = p + (int32_t)(((int64_t)(r << 16) * ((int64_t)q - p)) >> 27);
+            int32_t o = (int32_t)(p + (((int64_t)(r << 16) * ((int64_t)q - p)) >> 27));  // between p and q
             v.delay += (uint32_t)v.inc;
             v.count--;
             left += (int64_t)o * v.wl;
             right += (int64_t)o * v.wr;
         }
-        out[0][f] += (int32_t)(((int64_t)c->dry * a + (int64_t)c->wet * (int32_t)(left >> 27)) >> 27);
-        out[1][f] += (int32_t)(((int64_t)c->dry * b + (int64_t)c->wet * (int32_t)(right >> 27)) >> 27);
+        out[0][f] = fp_sat32(out[0][f] + (((int64_t)c->dry * a + (int64_t)c->wet * fp_sat32(left >> 27)) >> 27));
+        out[1][f] = fp_sat32(out[1][f] + (((int64_t)c->dry * b + (int64_t)c->wet * fp_sat32(right >> 27)) >> 27));
     }
 }
 

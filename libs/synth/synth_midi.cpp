@@ -1,6 +1,9 @@
 // The MIDI byte stream: running status, system-exclusive collection, channel messages, the
 // general-MIDI reset and master volume, single-note tuning, and the private scale, modulation,
 // velocity, tuning and parameter messages (manufacturer 7D, sub-identifier 0E).
+#include <cstring>
+
+#include "synth/synth.h"
 #include "synth/synth_state.h"
 #include "utils/fatal.h"
 #include "utils/log.h"
@@ -94,8 +97,7 @@ static void master_volume(synth_state *s, int32_t m)
             for (tone *t : nt->voice)
                 if (t && t->bus == LAYER_OUT_MAIN) {
                     int32_t &base = t->pars[PARS_IDX(PAR_VOL, COL_BASE)];
-                    int64_t v = base + d;
-                    base = v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v;
+                    base = fp_sat32(base + d);
                     tone_refresh(s, t);
                 }
     s->master = master;
@@ -140,12 +142,16 @@ static void modulation(synth_state *s, int kind, int32_t t)
         logx(1, "%s out of range", names[kind]);
         return;
     }
+    int64_t drift = s->drift;
     if (kind == 0)
-        s->drift += s->scale[(t - s->modkey + 12) % 12];
+        drift += s->scale[(t - s->modkey + 12) % 12];
     else if (kind == 1)
-        s->drift -= s->scale[(s->modkey - t + 12) % 12];
+        drift -= s->scale[(s->modkey - t + 12) % 12];
     else
-        s->drift = s->scale[t];
+        drift = s->scale[t];
+    // Repeated modulations in one direction would grow it without end: it stays within the range of
+    // the keys' own pitches, so a note's pitch sum cannot overflow.
+    s->drift = drift > SYNTH_DRIFTMAX ? SYNTH_DRIFTMAX : drift < -SYNTH_DRIFTMAX ? -SYNTH_DRIFTMAX : (int32_t)drift;
     s->modkey = t;
     logx(2, "%s: key = %d, dirft = {fp:%u,%d}", names[kind], t, 20u, s->drift);
 }
@@ -180,7 +186,13 @@ static void private_msg(synth_state *s, const uint8_t *m, size_t len)
         if (len == 10) {
             int32_t idx = m[6] * 128 + m[5], val = m[8] * 128 + m[7];
             logx(2, "Chg-par: idx = %d, val = %d", idx, val);
-            synth_onctl(s, idx + 80, val);  // past the channel settings' 16 x 5 report numbers
+            // The control of that index (the host numbers it 80 + idx, after the 16 x 5 channel
+            // settings); a value outside its range is ignored, as no host could set it.
+            aplug_ctlinfo ci;
+            memset(&ci, 0, sizeof ci);
+            synth_ctlinfo(idx, &ci);
+            if (val < ci.nvals)
+                synth_onctl(s, idx, val);
         }
         break;
     default:

@@ -90,8 +90,8 @@ void synth_noteon(synth_state *s, int c, int32_t key, int32_t vel)
     nt->vel = vel;
     nt->breath = ch.breath;
     nt->tun = s->keytun[key];
-    fp20_t pitch = s->keytun[key] + key * FP20_ONE + s->scale[((key - s->modkey) % 12 + 12) % 12] + s->drift -
-                   64 * FP20_ONE;
+    fp20_t pitch = fp_sat32((int64_t)s->keytun[key] + key * FP20_ONE + s->scale[((key - s->modkey) % 12 + 12) % 12] +
+                            s->drift - 64 * FP20_ONE);
     for (int li = 0; li < PATCH_NLAYER; li++) {
         const layer &l = pt->layer[li];
         if (l.wav < 0 || l.wav >= CONF_NWAVEMAP)

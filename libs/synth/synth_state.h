@@ -17,6 +17,7 @@
 #define SYNTH_NHOOKS (SYNTH_NTONES * TONE_MAXHOOKS)  // every event a voice can hold at full polyphony
 #define SYNTH_MSGMAX 520
 #define SYNTH_NKEYS 128
+#define SYNTH_DRIFTMAX (128 * FP20_ONE)  // bound of the modulation drift, either way
 #define SYNTH_SHAREMAX 1024  // longest chunk over which the voices of a note share their resampling
 
 // Note states.
@@ -76,6 +77,7 @@ struct synth_state {
     struct pool tones, hooks;
     struct fx_instance *fx[3];  // FX_SAT, FX_REV, FX_CHO
     struct tone_shared share[SYNTH_SHAREMAX];  // one note's resampling at a time (synth_run.cpp)
+    const struct tone_ktab *ktabs[TONE_NKTABS];  // kernel tables voices made, by step (tone_render.cpp)
     void *host_arg;
     const struct aplug_host_ops *host;
 };

@@ -85,6 +85,8 @@ struct tone {
     struct tone_ktab ktab;  // kept last: a start clears only what comes before it
 };
 
+#define TONE_NKTABS 8  // kernel tables any voice at their step may read
+
 struct synth_state;
 struct synth_chan;
 struct synth_note;

@@ -8,12 +8,10 @@ void tone_ktab_make(tone_ktab *k, int32_t c)
 {
     const int32_t taps = KERNEL_END / c + 1, width = (taps + 7) & ~7, rows = ((c - 1) >> 21) + 2;
     for (int32_t q = 0; q < rows; q++)
-        for (int32_t j = 0; j < width; j++) {
-            const int64_t i = q + (((int64_t)j * c) >> 21);
-            int32_t *p = k->pairs[q * width + j];
-            p[0] = i < RESAMPTAB_LEN - 1 ? resamppair[i][0] : 0;
-            p[1] = i < RESAMPTAB_LEN - 1 ? resamppair[i][1] : 0;
-        }
+        for (int32_t j = 0; j < width; j++)
+            resamp_vpair(k->pairs[q * width + j], q + (((int64_t)j * c) >> 21));
+    for (int32_t j = 0; j < width; j++)
+        k->offs[j] = ((((int64_t)j * c) & FRAC_MASK) - (FRAC_MASK + 1)) * 1024;
     k->c = c;
     k->taps = taps;
     k->width = width;
@@ -36,14 +34,11 @@ TARGET_AVX512 static int64_t avx512(const int32_t *hist, int32_t d, int32_t c, i
     return c == FP27_ONE && last == KERNEL_END ? unity_avx512(hist, d) : kernel_avx512(hist, d, c, last, kconst_avx512(c));
 }
 
-TARGET_AVX2 static int64_t ktab_avx2(const int32_t *hist, int32_t d, const tone_ktab *k)
-{
-    return table_avx2(hist, d, k, kconst_avx2(k->c));
-}
+TARGET_AVX2 static int64_t ktab_avx2(const int32_t *hist, int32_t d, const tone_ktab *k) { return table_avx2(hist, d, k); }
 
 TARGET_AVX512 static int64_t ktab_avx512(const int32_t *hist, int32_t d, const tone_ktab *k)
 {
-    return table_avx512(hist, d, k, kconst_avx512(k->c));
+    return table_avx512(hist, d, k);
 }
 
 static bool has_avx2()

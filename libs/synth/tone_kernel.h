@@ -21,11 +21,13 @@ typedef int64_t (*tone_kernel_fn)(const int32_t *hist, int32_t d, int32_t c, int
 // steps from KTAB_MIN_C up to unity (fewer than 256 taps), where a voice's step stays put.
 #define KTAB_MIN_C (1 << 22)
 #define KTAB_PAIRS 1040  // rows x width at the largest over those steps
+#define KTAB_WIDTH 256   // the widest row
 struct tone_ktab {
     int32_t c;      // the step it is made for; 0 none
     int32_t taps;   // the most any sample has
     int32_t width;  // taps per row: that rounded up to 8
-    int32_t pairs[KTAB_PAIRS][2];
+    int32_t pairs[KTAB_PAIRS][2];   // in the vector kernels' form (resamp_vpair)
+    int64_t offs[KTAB_WIDTH];       // each tap's fraction past its row's, less one position, x 2^10
 };
 void tone_ktab_make(struct tone_ktab *k, int32_t c);
 // The kernel to the end (last = KERNEL_END) through the table of its step; hist must hold width

@@ -97,44 +97,57 @@ TARGET_AVX2 static inline int64_t kernel_avx2(const int32_t *hist, int32_t d0, i
     return sum4(_mm256_add_epi64(a0, a1)) + taps_plain(hist, d, c, last);
 }
 
+// A group of taps from the vector kernels' own pairs (2 x step low, value high) and fractions x 2^10
+// (below 2^31, so the signed product takes them whole): the product's high half is the
+// interpolation, (fraction x step) >> 21, and adds straight onto the value beside it.
+TARGET_AVX2 static inline __m256i vtaps4(__m256i f10, __m256i e, __m256i h)
+{
+    const __m256i v = _mm256_srli_epi64(_mm256_add_epi32(e, _mm256_mul_epi32(f10, e)), 32);
+    return _mm256_mul_epi32(v, h);
+}
+
+TARGET_AVX2 static inline __m256i hist4(const int32_t *hist)
+{
+    return _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)hist));
+}
+
 // Unity step: the 8 taps at one table position 64 entries apart, with one fraction.
 TARGET_AVX2 static inline int64_t unity_avx2(const int32_t *hist, int32_t d)
 {
     const int32_t(*e)[2] = resampunity[d >> 21];
-    const __m256i dv = _mm256_set1_epi64x(d);
-    const __m256i lo = taps4(dv, _mm256_loadu_si256((const __m256i *)e),
-                             _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)hist)));
-    const __m256i hi = taps4(dv, _mm256_loadu_si256((const __m256i *)(e + 4)),
-                             _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)(hist + 4))));
+    const __m256i f10 = _mm256_set1_epi64x((int64_t)(d & FRAC_MASK) << 10);
+    const __m256i lo = vtaps4(f10, _mm256_loadu_si256((const __m256i *)e), hist4(hist));
+    const __m256i hi = vtaps4(f10, _mm256_loadu_si256((const __m256i *)(e + 4)), hist4(hist + 4));
     return sum4(_mm256_add_epi64(lo, hi));
 }
 
-// Through the table of the step: each group of taps loads its row's pairs and, where its fraction
-// carries, the next row's.
-TARGET_AVX2 static inline __m256i row4(const int32_t (*row)[2], int32_t width, __m256i f, __m256i jc,
+// Through the table of the step: a tap's fraction in its row plus the sample's, less one position,
+// is negative where it stays in the row and not where it carries to the next one; its low bits are
+// the tap's own fraction either way.
+TARGET_AVX2 static inline __m256i row4(const int32_t (*row)[2], int32_t width, __m256i f10, const int64_t *offs,
                                        const int32_t *hist)
 {
-    const __m256i s = _mm256_add_epi64(f, _mm256_and_si256(jc, _mm256_set1_epi64x(FRAC_MASK)));
-    const __m256i carry = _mm256_cmpgt_epi64(s, _mm256_set1_epi64x(FRAC_MASK));
-    const __m256i e = _mm256_blendv_epi8(_mm256_loadu_si256((const __m256i *)row),
-                                         _mm256_loadu_si256((const __m256i *)(row + width)), carry);
-    return taps4(s, e, _mm256_cvtepi32_epi64(_mm_loadu_si128((const __m128i *)hist)));
+    const __m256i u = _mm256_add_epi64(f10, _mm256_loadu_si256((const __m256i *)offs));
+    const __m256d e = _mm256_blendv_pd(_mm256_loadu_pd((const double *)(row + width)),
+                                       _mm256_loadu_pd((const double *)row), _mm256_castsi256_pd(u));
+    const __m256i f = _mm256_and_si256(u, _mm256_set1_epi64x((int64_t)FRAC_MASK << 10));
+    return vtaps4(f, _mm256_castpd_si256(e), hist4(hist));
 }
 
-TARGET_AVX2 static inline int64_t table_avx2(const int32_t *hist, int32_t d, const tone_ktab *t, const kconst_avx2 &k)
+// Whole groups in two independent sums, then the last taps, which reach past the kernel's end for
+// most fractions: a group whose first tap does is left out (its pairs are all zeros).
+TARGET_AVX2 static inline int64_t table_avx2(const int32_t *hist, int32_t d, const tone_ktab *t)
 {
     const int32_t(*row)[2] = t->pairs + (d >> 21) * t->width;
-    const __m256i f = _mm256_set1_epi64x(d & FRAC_MASK), c4 = _mm256_set1_epi64x(4LL * t->c);
-    __m256i jc = k.offs, a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
+    const __m256i f10 = _mm256_set1_epi64x((int64_t)(d & FRAC_MASK) << 10);
+    __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
     int32_t j = 0;
-    for (; j + 4 < t->taps; j += 8) {
-        a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f, jc, hist + j));
-        jc = _mm256_add_epi64(jc, c4);
-        a1 = _mm256_add_epi64(a1, row4(row + j + 4, t->width, f, jc, hist + j + 4));
-        jc = _mm256_add_epi64(jc, c4);
+    for (; j + 8 <= t->taps; j += 8) {
+        a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f10, t->offs + j, hist + j));
+        a1 = _mm256_add_epi64(a1, row4(row + j + 4, t->width, f10, t->offs + j + 4, hist + j + 4));
     }
-    if (j < t->taps)
-        a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f, jc, hist + j));
+    for (; j < t->taps && d + (int64_t)j * t->c <= KERNEL_END; j += 4)
+        a0 = _mm256_add_epi64(a0, row4(row + j, t->width, f10, t->offs + j, hist + j));
     return sum4(_mm256_add_epi64(a0, a1));
 }
 
@@ -180,36 +193,44 @@ TARGET_AVX512 static inline int64_t kernel_avx512(const int32_t *hist, int32_t d
     return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1)) + taps_plain(hist, d, c, last);
 }
 
-TARGET_AVX512 static inline int64_t unity_avx512(const int32_t *hist, int32_t d)
+TARGET_AVX512 static inline __m512i vtaps8(__m512i f10, __m512i e, __m512i h)
 {
-    const __m512i e = _mm512_loadu_si512(resampunity[d >> 21]);
-    const __m512i h = _mm512_cvtepi32_epi64(_mm256_loadu_si256((const __m256i *)hist));
-    return _mm512_reduce_add_epi64(taps8(_mm512_set1_epi64(d), e, h));
-}
-TARGET_AVX512 static inline __m512i row8(const int32_t (*row)[2], int32_t width, __m512i f, __m512i jc,
-                                         const int32_t *hist)
-{
-    const __m512i s = _mm512_add_epi64(f, _mm512_and_si512(jc, _mm512_set1_epi64(FRAC_MASK)));
-    const __mmask8 carry = _mm512_cmpgt_epi64_mask(s, _mm512_set1_epi64(FRAC_MASK));
-    const __m512i e = _mm512_mask_loadu_epi64(_mm512_loadu_si512(row), carry, row + width);
-    return taps8(s, e, _mm512_cvtepi32_epi64(_mm256_loadu_si256((const __m256i *)hist)));
+    const __m512i v = _mm512_srli_epi64(_mm512_add_epi32(e, _mm512_mul_epi32(f10, e)), 32);
+    return _mm512_mul_epi32(v, h);
 }
 
-TARGET_AVX512 static inline int64_t table_avx512(const int32_t *hist, int32_t d, const tone_ktab *t,
-                                                 const kconst_avx512 &k)
+TARGET_AVX512 static inline __m512i hist8(const int32_t *hist)
+{
+    return _mm512_cvtepi32_epi64(_mm256_loadu_si256((const __m256i *)hist));
+}
+
+TARGET_AVX512 static inline int64_t unity_avx512(const int32_t *hist, int32_t d)
+{
+    const __m512i f10 = _mm512_set1_epi64((int64_t)(d & FRAC_MASK) << 10);
+    return _mm512_reduce_add_epi64(vtaps8(f10, _mm512_loadu_si512(resampunity[d >> 21]), hist8(hist)));
+}
+
+TARGET_AVX512 static inline __m512i row8(const int32_t (*row)[2], int32_t width, __m512i f10, const int64_t *offs,
+                                         const int32_t *hist)
+{
+    const __m512i u = _mm512_add_epi64(f10, _mm512_loadu_si512(offs));
+    const __m512i e = _mm512_mask_loadu_epi64(_mm512_loadu_si512(row + width), _mm512_movepi64_mask(u), row);
+    const __m512i f = _mm512_and_si512(u, _mm512_set1_epi64((int64_t)FRAC_MASK << 10));
+    return vtaps8(f, e, hist8(hist));
+}
+
+TARGET_AVX512 static inline int64_t table_avx512(const int32_t *hist, int32_t d, const tone_ktab *t)
 {
     const int32_t(*row)[2] = t->pairs + (d >> 21) * t->width;
-    const __m512i f = _mm512_set1_epi64(d & FRAC_MASK), c8 = _mm512_set1_epi64(8LL * t->c);
-    __m512i jc = k.offs, a0 = _mm512_setzero_si512(), a1 = _mm512_setzero_si512();
+    const __m512i f10 = _mm512_set1_epi64((int64_t)(d & FRAC_MASK) << 10);
+    __m512i a0 = _mm512_setzero_si512(), a1 = _mm512_setzero_si512();
     int32_t j = 0;
-    for (; j + 8 < t->taps; j += 16) {
-        a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f, jc, hist + j));
-        jc = _mm512_add_epi64(jc, c8);
-        a1 = _mm512_add_epi64(a1, row8(row + j + 8, t->width, f, jc, hist + j + 8));
-        jc = _mm512_add_epi64(jc, c8);
+    for (; j + 16 <= t->taps; j += 16) {
+        a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f10, t->offs + j, hist + j));
+        a1 = _mm512_add_epi64(a1, row8(row + j + 8, t->width, f10, t->offs + j + 8, hist + j + 8));
     }
-    if (j < t->taps)
-        a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f, jc, hist + j));
+    for (; j < t->taps && d + (int64_t)j * t->c <= KERNEL_END; j += 8)
+        a0 = _mm512_add_epi64(a0, row8(row + j, t->width, f10, t->offs + j, hist + j));
     return _mm512_reduce_add_epi64(_mm512_add_epi64(a0, a1));
 }
 #endif

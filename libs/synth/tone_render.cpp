@@ -62,13 +62,13 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const 
         if (c == FP27_ONE)
             return unity_avx512(hist, d);
         if (tab)
-            return table_avx512(hist, d, tab, k);
+            return table_avx512(hist, d, tab);
     }
     if constexpr (ISA == TONE_AVX2) {
         if (c == FP27_ONE)
             return unity_avx2(hist, d);
         if (tab)
-            return table_avx2(hist, d, tab, k);
+            return table_avx2(hist, d, tab);
     }
 #endif
     if (c > KERNEL_END / TONE_HIST)
@@ -146,17 +146,35 @@ static int due_events(synth_state *s, tone *t)
     return 1;
 }
 
-// The table of the voice's step where it resamples through one (the vector versions, in the
-// table's range). Made at a block's start for a step that stays put: the one the last block ended
-// with, with no read-rate ramp (bends and vibratos move it every block and keep the gathers).
+// The table of a step c in the table's range, where a voice has one: its own, else any other
+// voice's that is still made for c (a table depends on its step alone), so the voices of a chord
+// at one pitch ratio read one copy.
+static inline unsigned table_slot(int32_t c) { return ((uint32_t)c * 2654435761u) >> 29; }
+static_assert(TONE_NKTABS == 8, "table_slot picks one of 8");
+static inline const tone_ktab *table_of(const synth_state *s, const tone *t, int32_t c)
+{
+    if (t->ktab.c == c)
+        return &t->ktab;
+    const tone_ktab *k = s->ktabs[table_slot(c)];
+    return k && k->c == c ? k : nullptr;
+}
+
+// The table at a block's start, for the vector versions. A voice makes its own for a step that
+// stays put where there is none: the one the last block ended with, with no read-rate ramp (bends
+// and vibratos move it every block and keep the gathers).
 static_assert(KERNEL_END / TONE_HIST < KTAB_MIN_C, "a table's step resamples in one round");
-template <int ISA> static inline const tone_ktab *table_at_start(tone *t, int32_t c, int32_t rate_inc)
+template <int ISA>
+static inline const tone_ktab *table_at_start(synth_state *s, tone *t, int32_t c, int32_t rate_inc)
 {
     if (ISA == TONE_PORTABLE || c >= FP27_ONE || c < KTAB_MIN_C)
         return nullptr;
-    if (t->ktab.c != c && rate_inc == 0 && c == t->kstep)
-        tone_ktab_make(&t->ktab, c);
-    return t->ktab.c == c ? &t->ktab : nullptr;
+    if (const tone_ktab *k = table_of(s, t, c))
+        return k;
+    if (rate_inc != 0 || c != t->kstep)
+        return nullptr;
+    tone_ktab_make(&t->ktab, c);
+    s->ktabs[table_slot(c)] = &t->ktab;
+    return &t->ktab;
 }
 
 // A piece of gained samples into the buses, bus by bus in the order the per-sample mixing took; a
@@ -213,10 +231,19 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     int64_t fg = t->fg, fh = t->fh;
     int32_t rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
     int32_t right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
+    // With the filter off its coefficients only ramp on: they catch up where the voice's values are
+    // stored, from sample fq_from on (wrapping as the per-sample steps do).
+    int32_t fq_from = i;
+    auto catch_up = [&](int32_t at) {
+        if (OFF) {
+            F = (int32_t)((uint32_t)F + (uint32_t)F_inc * (uint32_t)(at - fq_from));
+            Q = (int32_t)((uint32_t)Q + (uint32_t)Q_inc * (uint32_t)(at - fq_from));
+        }
+    };
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
     int32_t c_rate = rate, c = kernel_step(rate);
     typename version<ISA>::consts kc(c);
-    const tone_ktab *tab = table_at_start<ISA>(t, c, rate_inc);
+    const tone_ktab *tab = table_at_start<ISA>(s, t, c, rate_inc);
     int ended = 0;
     int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
     int32_t from = i;
@@ -236,6 +263,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         }
         if (due == 0) {
             t->hooks->delay = 0;
+            catch_up(i);
             t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
             if (!due_events(s, t)) {
                 ended = 1;
@@ -243,6 +271,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             }
             rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
             right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
+            fq_from = i;
             due = t->hooks ? t->hooks->delay : -1;
         }
 
@@ -250,7 +279,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             c_rate = rate;
             c = kernel_step(rate);
             kc = typename version<ISA>::consts(c);
-            tab = t->ktab.c == c ? &t->ktab : nullptr;
+            tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, c);
         }
         int64_t x;
         if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
@@ -290,8 +319,10 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         phase += rate;
         left += left_inc;
         right += right_inc;
-        F += F_inc;
-        Q += Q_inc;
+        if (!OFF) {
+            F += F_inc;
+            Q += Q_inc;
+        }
         if (due > 0)
             due--;
     }
@@ -305,6 +336,7 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
     if (ended)
         return 0;
+    catch_up(i);
     t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
     if (t->hooks)
         t->hooks->delay = due;

@@ -61,8 +61,7 @@ static void fill_tables(void)
     }
     for (int p = 0; p < 64; p++)
         for (int j = 0; j < 8; j++)
-            for (int k = 0; k < 2; k++)
-                resampunity[p][j][k] = resamppair[p + 64 * j][k];
+            resamp_vpair(resampunity[p][j], p + 64 * j);
     for (int i = 0; i < LFOTAB_LEN; i++) {
         int dist = i < LFOTAB_LEN - i ? i : LFOTAB_LEN - i;
         lfo_sine[i] = (int32_t)((FP27_ONE - 1) * std::sin(2 * M_PI * i / LFOTAB_LEN));

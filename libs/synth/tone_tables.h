@@ -26,7 +26,14 @@ extern int32_t resamptab[RESAMPTAB_LEN];
 // portable loop multiplies straight from memory.
 extern int32_t resamppair[RESAMPTAB_LEN - 1][2];
 extern int64_t resampval64[RESAMPTAB_LEN - 1], resampstep64[RESAMPTAB_LEN - 1];
-// The pairs of the 8 taps of each table position at unity step, where the taps lie 64 entries
+// A pair as the vector kernels load it from their own tables: twice the step, then the value
+// (tone_kernel_impl.h says why); zeros past the table's end.
+static inline void resamp_vpair(int32_t *out, int64_t i)
+{
+    out[0] = i < RESAMPTAB_LEN - 1 ? 2 * resamppair[i][1] : 0;
+    out[1] = i < RESAMPTAB_LEN - 1 ? resamppair[i][0] : 0;
+}
+// Those pairs of the 8 taps of each table position at unity step, where the taps lie 64 entries
 // apart: the vector kernels load them in one piece.
 extern int32_t resampunity[64][8][2];
 extern int32_t lfo_sine[LFOTAB_LEN];

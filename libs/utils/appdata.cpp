@@ -1,7 +1,9 @@
 #include "utils/appdata.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,7 +100,21 @@ void *appdata_loadres(const char *vendor, const char *product, const char *rel, 
         logx(1, "%s: can't open for reading: %s", rel, strerror(ENAMETOOLONG));
         return nullptr;
     }
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // The lexical check cannot see symbolic links: the file's real place must lie inside the real folder.
+    char real[PATH_MAX], folder[APPDATA_PATHMAX], root[PATH_MAX];
+    if (!realpath(path, real)) {
+        logx(1, "%s: can't open for reading: %s", path, strerror(errno));
+        return nullptr;
+    }
+    const size_t folder_len = (size_t)len - strlen(rel) - 1;  // path without "/<rel>"
+    memcpy(folder, path, folder_len);
+    folder[folder_len] = 0;
+    size_t n = realpath(folder, root) ? strlen(root) : 0;
+    if (n == 0 || strncmp(real, root, n) != 0 || real[n] != '/') {
+        logx(1, "%s: can't open for reading: %s", rel, "path leaves the resource folder");
+        return nullptr;
+    }
+    int fd = open(real, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         logx(1, "%s: can't open for reading: %s", path, strerror(errno));
         return nullptr;

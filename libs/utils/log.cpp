@@ -65,14 +65,15 @@ void logx_do(int level, const char *fmt, ...)
 
 void log_report(const char *fmt, ...)
 {
+    if (log_level < 1)
+        return;
     char line[LOG_LINEMAX + 1];
     va_list ap;
     va_start(ap, fmt);
     size_t n = format_line(line, fmt, ap);
     va_end(ap);
-    if (log_level >= 1)
-        log_func(line, n);
-    if (log_level < 1 || log_func != log_stderr)
+    log_func(line, n);
+    if (log_func != log_stderr)
         log_stderr(line, n);
 }
 

@@ -23,6 +23,6 @@ void logx_do(int level, const char *fmt, ...);
             logx_do((level), __VA_ARGS__);   \
     } while (0)
 
-// A failure the user must learn about even with the log off: logged at level 1 and written once
-// to standard error.
+// A failure the user must learn about (a refused bank or wave): logged at level 1 and, while the log
+// goes to its file, written once to standard error too. With the log off it says nothing.
 void log_report(const char *fmt, ...);

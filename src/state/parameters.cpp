@@ -1,16 +1,17 @@
 #include "state/parameters.h"
 
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "gui/set_from_data.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
+#include "state/state_text_guard.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/tuning.h"
+#include "utils/log.h"
 
 Parameters::Parameters(Job_gate_ptr jobs_, Tuning* tuning_, Lirvane* lattice_, Manager* manager_, Pitch* pitch_, Tunplot* tunplot_,
                        Netplot* netplot_, Markov* markov_, Musician* musician_, EdSyn* edsyn_, Midi* midi_,
@@ -31,10 +32,11 @@ void Parameters::Save_parameters(juce::MemoryBlock& destData) {
 }
 
 void Parameters::Load_parameters(Processor*, const void* data, int sizeInBytes) {
-  const auto xml = juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+  // A damaged or foreign state leaves every setting as it is; the guard keeps it from JUCE's reader.
+  const char* refused = state_text_refusal(data, sizeInBytes);
+  const auto xml = refused ? nullptr : juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
   if (xml == nullptr || !xml->hasTagName("Params")) {
-    // A damaged or foreign state leaves every setting as it is.
-    std::cerr << "Parameters::Load_parameters: the saved state is not a Params element, ignored" << std::endl;
+    logx(1, "Parameters::Load_parameters: %s, ignored", refused ? refused : "the saved state is not a Params element");
     return;
   }
   tuning->leader = xml->getIntAttribute("Tuning_leader", 1) != 0 ? 1 : 0;

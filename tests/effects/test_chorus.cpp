@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "fx_fixture.h"
@@ -93,6 +94,32 @@ TEST(Chorus, RingStoresTheSumOfBothInputs)
     ch.run(s, s, l, r);
     for (size_t i = 0; i < s.size(); i++)
         ASSERT_EQ(ch.c->ring[i], 2 * s[i]) << i;
+}
+
+TEST(Chorus, LoudSumsSaturateAndInterpolateWithoutOverflow)
+{
+    Chorus ch(R48000);
+    chorus_plugin_ops.onctl(ch.c, 0, 127);
+    std::vector<int32_t> a(4000), b(4000), l, r;
+    for (size_t i = 0; i < a.size(); i++)
+        a[i] = b[i] = i % 3 ? (1 << 30) : -(1 << 30) - 5;  // every step between neighbours is full scale
+    ch.run(a, b, l, r);
+    EXPECT_EQ(ch.c->ring[1], INT32_MAX);
+    EXPECT_EQ(ch.c->ring[3], INT32_MIN);
+}
+
+// Below full scale the saturated sums change no sample: the checksum the chorus always gave.
+TEST(Chorus, NormalLevelsRenderTheSamplesTheyAlwaysHave)
+{
+    Chorus ch(R48000);
+    chorus_plugin_ops.onctl(ch.c, 0, 90);
+    std::vector<int32_t> l, r;
+    ch.run(noise(20000, 3), noise(20000, 4), l, r);
+    uint64_t h = 14695981039346656037ull;
+    for (const auto *x : {&l, &r})
+        for (int32_t v : *x)
+            h = (h ^ (uint32_t)v) * 1099511628211ull;
+    EXPECT_EQ(h, 13008305715996660839ull);
 }
 
 TEST(Chorus, StartStopCyclesFreeTheRing)

@@ -5,6 +5,8 @@ exe="$1"
 [ -n "$DISPLAY" ] || { echo "needs an X display (run under xvfb-run)"; exit 77; }
 [ -x "$exe" ] || { echo "no such application: $exe"; exit 1; }
 home=$(mktemp -d)  # the application keeps its settings in the user's folders: a fresh one each run
+# The engine's log at level 1: a bank it cannot read is then reported on standard error too.
+mkdir -p "$home/.config/Tandrel-Synth" && : > "$home/.config/Tandrel-Synth/log1"
 out=$(HOME="$home" timeout -s INT 4 "$exe" 2>&1)
 rm -rf "$home"
 if echo "$out" | grep -q "can't read"; then

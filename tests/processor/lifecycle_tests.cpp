@@ -3,13 +3,20 @@
 // list of instances changes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "instance_fixture.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "state/parameters.h"
+#include "state/state_text_guard.h"
+#include "synth/edsyn.h"
+#include "synth/midi.h"
 #include "synth/midisyn.h"
 
 namespace {
@@ -141,6 +148,33 @@ TEST_F(Lifecycle, HostParametersInIndexOrderWithTheirDefaults) {
     EXPECT_EQ(ranged->getText(ranged->getDefaultValue(), 100), defaults[i]) << names[i];
     EXPECT_TRUE(ranged->isAutomatable());
   }
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The kept state inputs of the fuzz target (each once sent JUCE's reader past its text or into an endless
+// loop) return at once and change nothing; a state with references and quotes of either kind still loads.
+TEST_F(Lifecycle, DamagedStatesChangeNothingAndWellFormedOnesLoad) {
+  Processor p;
+  juce::MemoryBlock before, after;
+  p.getStateInformation(before);
+  ASSERT_EQ(state_text_refusal(before.getData(), (int)before.getSize()), nullptr) << "its own state passes the gate";
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(LIRVANE_FUZZ_REGRESSIONS "/state")) {
+    const std::string bytes = read_file(entry.path());
+    p.setStateInformation(bytes.data(), (int)bytes.size());
+    p.getStateInformation(after);
+    EXPECT_EQ(after, before) << entry.path();
+    n++;
+  }
+  EXPECT_GE(n, 4);
+  const std::string good = read_file(LIRVANE_FUZZ_SEEDS "/state/entities");
+  p.setStateInformation(good.data(), (int)good.size());
+  EXPECT_EQ(p.edsyn->choix_PC, 7);
+  EXPECT_EQ(p.midi->choix_PC, 12);
 }
 
 }  // namespace

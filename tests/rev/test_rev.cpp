@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +47,43 @@ TEST(Reverb, BypassGivesTheInputBackExactly)
         ASSERT_EQ(l[i], x[i]) << i;
         ASSERT_EQ(o[i], y[i]) << i;
     }
+}
+
+// Full-scale input right after a start, while the delays crossfade: the sums saturate instead of
+// wrapping to the opposite sign (the sanitizer build checks that no sum overflows).
+TEST(Reverb, FullScaleInputSaturatesInsteadOfWrapping)
+{
+    Rev rev;
+    std::vector<int32_t> a(3000), b(3000), l, o;
+    for (size_t i = 0; i < a.size(); i++) {
+        a[i] = i % 7 < 3 ? INT32_MAX : INT32_MIN;
+        b[i] = i % 5 < 2 ? INT32_MAX : INT32_MIN;
+    }
+    a[0] = b[0] = INT32_MAX;
+    rev.run(a, b, l, o);
+    EXPECT_EQ(rev.r->pair[0][0][0], INT32_MAX) << "the mid signal of the first frame";
+    rev_plugin_ops.onctl(rev.r, REV_MODEL, 2);  // a new model crossfades again
+    rev.run(a, b, l, o);
+}
+
+// Below full scale the saturated sums change no sample: a checksum of a noise burst through two model
+// changes and its tail, the one the reverb gave before they saturated.
+TEST(Reverb, NormalLevelsRenderTheSamplesTheyAlwaysHave)
+{
+    Rev rev;
+    uint64_t h = 14695981039346656037ull;
+    std::vector<int32_t> l, o;
+    for (int step = 0; step < 6; step++) {
+        if (step == 2 || step == 4)
+            rev_plugin_ops.onctl(rev.r, REV_MODEL, step / 2 - 1);
+        const bool tail = step == 5;
+        rev.run(tail ? std::vector<int32_t>(4000) : noise(4000, 7 + step),
+                tail ? std::vector<int32_t>(4000) : noise(4000, 17 + step), l, o);
+        for (const auto *x : {&l, &o})
+            for (int32_t v : *x)
+                h = (h ^ (uint32_t)v) * 1099511628211ull;
+    }
+    EXPECT_EQ(h, 13475489733240605359ull);
 }
 
 TEST(Reverb, RampPeriodIsOneSixteenthSecond)

@@ -11,6 +11,7 @@
 #include "synth/wave.h"
 #include "utils/appdata.h"
 #include "utils/fatal.h"
+#include "utils/log.h"
 #include "utils/xmalloc.h"
 
 extern const aplug_ops fake_sat_ops;  // five controls, the last a selector
@@ -21,7 +22,10 @@ struct BankTest : ::testing::Test {
 
     void SetUp() override
     {
-        appdata_setdirs(dir.str().c_str(), nullptr);
+        // Reports follow the log setting: a log at level 1 sends them to standard error as well.
+        dir.write("Tandrel-Synth/log1", "");
+        appdata_setdirs(dir.str().c_str(), dir.str().c_str());
+        aplug_loginit("Tandrel", "Synth");
         aplug_clear_failed();
         conf_fxops = &fake_sat_ops;
         conf_plugin_nctl = 5;
@@ -32,6 +36,7 @@ struct BankTest : ::testing::Test {
         patch_free_all();
         wavemap_free_all();
         EXPECT_EQ(xmalloc_count(), blocks_before) << "the bank leaked blocks";
+        aplug_logdone();
         aplug_clear_failed();
         conf_fxops = nullptr;
         appdata_setdirs(nullptr, nullptr);

@@ -195,6 +195,28 @@ TEST_F(MidiTest, ScaleModulationAndPerNoteRetuning)
     EXPECT_EQ(nt->vel, 64);
 }
 
+// Every pitch class at about +64 semitones, then modulations in one direction: the drift stops at its
+// bound instead of growing without end, and the highest key's pitch sum stays exact.
+TEST_F(MidiTest, DriftIsBoundedSoNotePitchesCannotOverflow)
+{
+    open(sine_bank(slow_release));
+    std::vector<int> scale = {0xF0, 0x7D, 0x00, 0x0E, 0x01};
+    scale.insert(scale.end(), 36, 0x7F);
+    scale.push_back(0xF7);
+    sysex(scale);
+    const fp20_t top = ((127 << 14) + (127 << 7) + 127) * 64 - 64 * FP20_ONE;
+    EXPECT_EQ(s->scale[0], top);
+    for (int kind : {0x02, 0x03}) {
+        for (int i = 0; i < 33; i++)
+            sysex({0xF0, 0x7D, 0x00, 0x0E, kind, 0, 0xF7});
+        const fp20_t bound = kind == 0x02 ? SYNTH_DRIFTMAX : -SYNTH_DRIFTMAX;
+        EXPECT_EQ(s->drift, bound);
+        midi({0x90, 127, 127});
+        EXPECT_EQ(pitch_base(newest(0)), 127 * FP20_ONE + top + bound);
+        midi({0x80, 127, 0});
+    }
+}
+
 TEST_F(MidiTest, GeneralMidiResetAndMasterVolume)
 {
     open(sine_bank(std::string(slow_release) + "patch 5 {\nlayer a {\nwav sine\n}\n}\n"));

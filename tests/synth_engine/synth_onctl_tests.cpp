@@ -100,6 +100,34 @@ TEST_F(OnctlTest, EffectControlsReachTheirEffect)
     EXPECT_FALSE(aplug_failed());
 }
 
+// The private parameter message (index and value in two 7-bit bytes each) sets the control of that
+// index, as the host would; values outside the control's range and unknown indices change nothing.
+TEST_F(OnctlTest, ParameterMessageSetsTheControlOfItsIndex)
+{
+    auto param = [&](int idx, int val) {
+        const uint8_t m[] = {0xF0, 0x7D, 0x00, 0x0E, 0x07, (uint8_t)(idx & 127), (uint8_t)(idx >> 7),
+                             (uint8_t)(val & 127), (uint8_t)(val >> 7), 0xF7};
+        synth_plugin_ops.midi(s, m, sizeof m);
+    };
+    param(1, 50);
+    for (int c = 0; c < SYNTH_NCHAN; c++)
+        EXPECT_EQ(s->chan[c].vol, 50) << c;
+    param(13, 2);  // rev_model
+    EXPECT_EQ(rev()->ctl[REV_MODEL], 2);
+    param(19, 10);  // cho_wet_level
+    EXPECT_EQ(cho()->wet, 10 * 528416);
+    param(0, 1);  // the patch selector's second value: program 40
+    EXPECT_EQ(s->chan[0].program, 40);
+    const int32_t *shape = sat()->shape;
+    param(9, 200);  // sat_wave_shape beyond its 15 shapes: refused, not fatal
+    param(13, 3);   // beyond the three models
+    param(20, 1);
+    param(300, 1);
+    EXPECT_EQ(sat()->shape, shape);
+    EXPECT_EQ(rev()->ctl[REV_MODEL], 2);
+    EXPECT_FALSE(aplug_failed());
+}
+
 TEST_F(OnctlTest, IndicesBeyondEveryControlChangeNothing)
 {
     // The channels and every effect's state, byte for byte.

@@ -79,6 +79,36 @@ TEST_F(SettingsTest, DefaultsOfAllControlsRoundTrip)
     }
 }
 
+// Patch names with blanks and dots are written quoted, preset names with any byte escaped: both come
+// back from their own dump, and the bare words of earlier texts still read.
+TEST_F(SettingsTest, AnyNameComesBackFromItsOwnDump)
+{
+    close();
+    open(sine_bank("patch 33 \"Electr. Bass\" {\nlayer a {\nwav sine\n}\n}\npatch 79 \"Flute 79\" {\nlayer a {\nwav sine\n}\n}\n"
+                   "patch 80 \"Flute_80\" {\nlayer a {\nwav sine\n}\n}\n"));
+    const struct {
+        int32_t patch;
+        const char *preset, *name_line, *patch_line;
+    } cases[] = {
+        {0, "default", "name = \"default\"\n", "\npatch = \"Electr. Bass\"\n"},
+        {1, "two\nlines \xC3\xA9", "name = \"two\\x0Alines \\xC3\\xA9\"\n", "\npatch = \"Flute 79\"\n"},
+        {2, "\x7F\t\"\\x41", "name = \"\\x7F\\x09\\\"\\\\x41\"\n", "\npatch = Flute_80\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<int32_t> v = defaults();
+        v[0] = c.patch;
+        const std::string text = dump(c.preset, v);
+        EXPECT_EQ(text.rfind(c.name_line, 0), 0u) << text;
+        EXPECT_NE(text.find(c.patch_line), std::string::npos) << text;
+        Restored back = restore(text);
+        EXPECT_EQ(back.used, text.size()) << text;
+        EXPECT_EQ(back.preset, c.preset);
+        EXPECT_EQ(back.vals, v);
+    }
+    EXPECT_EQ(restore("patch = Flute_80\n").vals[0], 2);
+    EXPECT_EQ(restore("name = \"a\\x00b\"\n").used, 0u) << "a null byte cannot be part of a name";
+}
+
 TEST_F(SettingsTest, LongestTextStaysWithinItsBound)
 {
     close();
@@ -93,12 +123,11 @@ TEST_F(SettingsTest, LongestTextStaysWithinItsBound)
 }
 
 // A value's text reads back to that value. The reverb's mix, depth, decay, hi_freq and lo_cut texts
-// are rounded display labels, read to the nearest label number (its own tests cover them).
+// are rounded display labels that neighbours may share: each reads back to a value of the same text.
 TEST_F(SettingsTest, EveryValueOfEveryControlPrintsAndScansBack)
 {
     for (int32_t ctl = 0; ctl < 20; ctl++) {
-        if (ctl == 11 || ctl == 12 || (ctl >= 16 && ctl <= 18))
-            continue;
+        const bool rounded = ctl == 11 || ctl == 12 || (ctl >= 16 && ctl <= 18);
         aplug_ctlinfo ci;
         synth_plugin_ops.ctlinfo(ctl, &ci);
         for (int32_t v = 0; v < ci.nvals; v++) {
@@ -106,7 +135,12 @@ TEST_F(SettingsTest, EveryValueOfEveryControlPrintsAndScansBack)
             synth_plugin_ops.printval(ctl, v, text);
             int32_t back = -1;
             EXPECT_EQ(synth_plugin_ops.scanval(ctl, &back, text), 1) << ci.name << " \"" << text << "\"";
-            EXPECT_EQ(back, v) << ci.name << " \"" << text << "\"";
+            char again[APLUG_TEXTMAX] = "";
+            synth_plugin_ops.printval(ctl, back, again);
+            if (rounded)
+                EXPECT_STREQ(again, text) << ci.name << " " << v;
+            else
+                EXPECT_EQ(back, v) << ci.name << " \"" << text << "\"";
         }
     }
 }

@@ -82,11 +82,13 @@ TEST_F(LogTest, ClosingListsLeakedBlocks)
     EXPECT_EQ(dir.read("Tandrel-Synth/log2"), "log open\nallocated memory blocs: \nleaky.cpp:12\nlog closed\n");
 }
 
-TEST_F(LogTest, ReportReachesStandardErrorOnceWithOrWithoutLog)
+// The log setting governs reports too: off, a report says nothing; on, it reaches the log and
+// standard error once each.
+TEST_F(LogTest, ReportFollowsTheLogSetting)
 {
     testing::internal::CaptureStderr();
     log_report("bank: %d: broken", 3);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "bank: 3: broken\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     marker("log1");
     aplug_loginit("Tandrel", "Synth");
@@ -124,6 +126,27 @@ TEST(Appdata, LoadsExactBytesFromTheSystemFolder)
     EXPECT_EQ(appdata_loadres("V", "P", "data/missing", &size), nullptr);
     EXPECT_EQ(appdata_loadres("V", "P", "../../secret", &size), nullptr);
     EXPECT_EQ(appdata_loadres("V", "P", "data", &size), nullptr);  // a folder
+    appdata_setdirs(nullptr, nullptr);
+}
+
+// A link is followed to its real place: inside the folder it reads, outside it is refused however
+// harmless its own name looks.
+TEST(Appdata, LinksAreResolvedBeforeOpening)
+{
+    TempDir dir;
+    dir.write("V/P/data/f.bin", "in");
+    dir.write("secret", "no");
+    std::filesystem::create_symlink(dir.path / "V/P/data/f.bin", dir.path / "V/P/inner");
+    std::filesystem::create_symlink(dir.path / "secret", dir.path / "V/P/data/outer");
+    std::filesystem::create_symlink(dir.path, dir.path / "V/P/up");
+    appdata_setdirs(dir.str().c_str(), nullptr);
+    size_t size = 0;
+    char *data = (char *)appdata_loadres("V", "P", "inner", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(data, size), "in");
+    xfree(data);
+    EXPECT_EQ(appdata_loadres("V", "P", "data/outer", &size), nullptr);
+    EXPECT_EQ(appdata_loadres("V", "P", "up/secret", &size), nullptr);
     appdata_setdirs(nullptr, nullptr);
 }
 

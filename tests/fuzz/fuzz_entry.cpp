@@ -1,0 +1,4 @@
+// libFuzzer's entry point for the target named by FUZZ_TARGET.
+#include "fuzz_targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) { return FUZZ_TARGET(data, size); }
