@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-20}
-targets=${FUZZ_TARGETS:-"lists bank settings midi state"}
+targets=${FUZZ_TARGETS:-"lists bank settings midi state composition network_frames network_records"}
 export CCACHE_BASEDIR=$root CCACHE_SLOPPINESS=time_macros
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
@@ -19,7 +19,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 for t in $targets; do
   corpus=build-fuzz/corpus/$t crash=build-fuzz/crash/$t log=build-fuzz/log/$t.txt
   mkdir -p "$corpus" "$crash" build-fuzz/log
-  seeds=(tests/fuzz/seeds/$t tests/fuzz/regressions/$t)
+  seeds=(tests/fuzz/regressions/$t)
+  [ -d tests/fuzz/seeds/$t ] && seeds+=(tests/fuzz/seeds/$t)
   # The bank's seeds are the default bank's own files.
   [ "$t" = bank ] && seeds+=(build-fuzz/bank/Tandrel/Synth/data)
   build-fuzz/tests/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

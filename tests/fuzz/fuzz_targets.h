@@ -10,6 +10,9 @@ int fuzz_bank(const uint8_t *data, size_t size);      // bank configuration, on 
 int fuzz_settings(const uint8_t *data, size_t size);  // the synthesizer's settings text
 int fuzz_midi(const uint8_t *data, size_t size);      // synthesizer MIDI bytes between short renders
 int fuzz_state(const uint8_t *data, size_t size);     // the plug-in state, guard then JUCE's reader
+int fuzz_composition(const uint8_t *data, size_t size);      // the composer's composition file
+int fuzz_network_frames(const uint8_t *data, size_t size);   // the link's frame reader, on a cut stream
+int fuzz_network_records(const uint8_t *data, size_t size);  // the link's record walk of one frame
 
 // The bank folder the targets read (the build's default bank).
 #ifndef LIRVANE_DEFAULT_BANK_DIR

@@ -36,7 +36,10 @@ TEST_P(Replay, KeptInputsPass)
 
 INSTANTIATE_TEST_SUITE_P(Targets, Replay,
                          testing::Values(Target{"lists", fuzz_lists}, Target{"bank", fuzz_bank},
-                                         Target{"settings", fuzz_settings}, Target{"midi", fuzz_midi}),
+                                         Target{"settings", fuzz_settings}, Target{"midi", fuzz_midi},
+                                         Target{"composition", fuzz_composition},
+                                         Target{"network_frames", fuzz_network_frames},
+                                         Target{"network_records", fuzz_network_records}),
                          [](const testing::TestParamInfo<Target> &info) { return std::string(info.param.name); });
 
 }  // namespace
