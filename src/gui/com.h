@@ -26,6 +26,7 @@ class Tuning;
 class Tunplot;
 struct link_hub_ops;
 struct manager_hub_ops;
+struct markov_hub_ops;
 struct selector_hub_ops;
 struct tuning_panel_ops;
 
@@ -36,6 +37,8 @@ extern const tuning_panel_ops tuning_panel_plugin;
 extern const link_hub_ops link_hub_plugin;
 extern const selector_hub_ops selector_hub_plugin;
 extern const manager_hub_ops manager_hub_plugin;
+// The composer's calls (gui/composer_hub.cpp).
+extern const markov_hub_ops markov_hub_plugin;
 
 class Com {
  public:
@@ -237,6 +240,28 @@ class Com {
   juce::Component* Netplot_Dessin = nullptr;
   juce::Component* Markov_Draw_plugins = nullptr;
   juce::CodeDocument doc_Tuning_s_MM;
+
+  // The composer page (47).
+  void Process_message_Markov_nom_fichier_markov();  // "Select file": an open dialog, its answer stored
+  juce::TextEditor* Markov_nom_fichier_markov = nullptr;
+  juce::Slider* Markov_Dt1 = nullptr;
+  juce::Slider* Markov_date_decalage = nullptr;
+  juce::Button* Markov_opt_tie = nullptr;
+  juce::Button* Markov_opt_sus = nullptr;
+  juce::TextButton* Markov_select_file_button = nullptr;
+  juce::TextButton* Markov_edit_file_button = nullptr;
+  juce::TextButton* Markov_test_note_button = nullptr;
+  juce::TextButton* Markov_read_file_button = nullptr;
+  juce::TextButton* Markov_scan_button = nullptr;
+  juce::TextButton* Markov_start_button = nullptr;  // "Start", or "Stop" while a run is on
+  juce::TextButton* Markov_notify_button = nullptr;
+  // The network page (48).
+  juce::TextEditor* Tuning_name_server_IP = nullptr;
+  juce::Button* Tuning_opt_mute_EC = nullptr;
+  juce::TextButton* Start_EC_server_button = nullptr;
+  juce::TextButton* EC_send_name_button = nullptr;
+  juce::Button* Show_Markov_Draw_plugins_button = nullptr;  // MERGE: the windows' own
+  juce::Button* Show_Tuning_s_EC_button = nullptr;          // MERGE: the windows' own
   juce::CodeDocument doc_Tuning_s_EC;
 
  private:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "composer/markov.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/model_text.h"
@@ -28,6 +29,11 @@ Model_field Field(double* p) {
 Model_field Field(std::atomic<int>* p) {
   Model_field f;
   f.a = p;
+  return f;
+}
+Model_field Field(std::atomic<double>* p) {
+  Model_field f;
+  f.ad = p;
   return f;
 }
 Model_field Field(std::string* p) {
@@ -127,6 +133,14 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_bank),
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
+    // The composer page (47) and the network page (48).
+    LV_ROW(K::text, Markov_nom_fichier_markov, markov, nom_fichier_markov),
+    LV_ROW(K::slider, Markov_Dt1, markov, Dt1),
+    LV_ROW(K::slider, Markov_date_decalage, markov, date_decalage),
+    LV_ROW(K::toggle, Markov_opt_tie, markov, opt_tie),
+    LV_ROW(K::toggle, Markov_opt_sus, markov, opt_sus),
+    LV_ROW(K::text, Tuning_name_server_IP, tuning, name_server_IP),
+    LV_ROW(K::toggle, Tuning_opt_mute_EC, tuning, opt_mute_EC),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

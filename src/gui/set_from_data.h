@@ -17,8 +17,9 @@ struct Model_field {
   double* d = nullptr;
   std::string* s = nullptr;
   std::atomic<int>* a = nullptr;  // a switch that the audio thread reads too
-  bool Exists() const { return i || d || s || a; }
-  double Number() const { return i ? double(*i) : d ? *d : a ? double(a->load()) : 0.0; }
+  std::atomic<double>* ad = nullptr;  // a setting that another thread reads
+  bool Exists() const { return i || d || s || a || ad; }
+  double Number() const { return i ? double(*i) : d ? *d : a ? double(a->load()) : ad ? ad->load() : 0.0; }
 };
 
 struct Set_from_data_row {

@@ -100,6 +100,7 @@ Processor::Processor()
     tuning_panel = &tuning_panel_plugin;
     manager_hub = &manager_hub_plugin;
     link_hub = &link_hub_plugin;
+    markov_hub = &markov_hub_plugin;
     return true;
   }();
   (void)hub_installed;
