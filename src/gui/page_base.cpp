@@ -59,7 +59,17 @@ void Page_base::End_tabs(std::function<void()> on_change) {
 
 juce::String Page_base::Current_tab() const { return tabs ? tabs->getCurrentTabName() : juce::String(); }
 
+juce::Label* Page_base::Make_label(const char* id, const char* text) {
+  auto label = std::make_unique<juce::Label>(id, text);
+  juce::Label* raw = label.get();
+  raw->setComponentID(id);
+  addAndMakeVisible(raw);
+  owned.push_back({std::move(label), nullptr});
+  return raw;
+}
+
 void Page_base::resized() {
+  for (const auto& [control, at] : bounds) control->setBounds(at);
   if (tabs) tabs->setBounds(0, 10, 1024, 780);
 }
 

@@ -25,13 +25,28 @@ class Page_base : public juce::Component {
   // child of the page.
   template <class T, class M, class... Args>
   T* Make(M* Com::*member, const char* id, Args&&... args) {
+    return Make_into<T>(p_com->*member, id, std::forward<Args>(args)...);
+  }
+  // The same into a slot of the hub that is not a member of its own (an element of a member array).
+  template <class T, class M, class... Args>
+  T* Make_into(M*& slot, const char* id, Args&&... args) {
     auto control = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = control.get();
     raw->setComponentID(id);
     addAndMakeVisible(raw);
-    p_com->*member = raw;
-    owned.push_back({std::move(control), [member](Com& c) { c.*member = nullptr; }});
+    slot = raw;
+    M** where = &slot;
+    owned.push_back({std::move(control), [where](Com&) { *where = nullptr; }});
     return raw;
+  }
+  // A caption, or with no text an empty spacer, that only the page holds; `id` names it as its row does.
+  juce::Label* Make_label(const char* id, const char* text = "");
+  // Gives a control its fixed bounds, set again by each layout of the page.
+  template <class T>
+  T* At(T* control, int x, int y, int width, int height) {
+    bounds.push_back({control, {x, y, width, height}});
+    control->setBounds(x, y, width, height);
+    return control;
   }
   // A linear slider with its read-only 50 x 20 text box at the right; the range is given before the
   // value, so a value outside the default 0..10 is not clipped on the way.
@@ -51,7 +66,7 @@ class Page_base : public juce::Component {
   juce::String Current_tab() const;
 
   void paint(juce::Graphics&) override {}
-  // A holder's tabs fill the page below a 10-pixel margin.
+  // The controls at their bounds; a holder's tabs fill the page below a 10-pixel margin.
   void resized() override;
 
   Com* p_com;
@@ -68,6 +83,7 @@ class Page_base : public juce::Component {
     std::function<void(Com&)> forget;  // nulls the hub member
   };
   std::vector<Made> owned;
+  std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> bounds;
 };
 
 // Whether a slider already shows `value`: within a millionth of its step (the framework snaps 0.1 on a

@@ -127,6 +127,10 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_bank),
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
+    // The root page's channel and the pitch-adjust page's switches.
+    LV_ROW(K::combo, Tuning_ch_in, tuning, ch_in),
+    LV_ROW(K::toggle, Tuning_opt_adjust_pitch, tuning, opt_adjust_pitch),
+    LV_ROW(K::toggle, Tuning_opt_adjust_key, tuning, opt_adjust_key),
 };
 #undef LV_FIELD
 #undef LV_CONTROL
