@@ -264,6 +264,33 @@ class Com {
   juce::Button* Show_Tuning_s_EC_button = nullptr;          // MERGE: the windows' own
   juce::CodeDocument doc_Tuning_s_EC;
 
+  // The root page's header, the pitch-adjust page (33) and the controls of pages 2, 4, 5 and 8 that the
+  // members above do not hold.
+  juce::HyperlinkButton* Help_link = nullptr;
+  juce::ComboBox* Tuning_ch_in = nullptr;
+  juce::Button* Reset_all_notes_button = nullptr;
+  juce::Button* Show_Tunplot_button = nullptr;  // its text names the pitch view's next place
+  juce::Button* Show_Netplot_button = nullptr;
+  juce::Button* Adjust_pitch_button = nullptr;
+  juce::Button* Adjust_key_button = nullptr;
+  juce::Button* Tuning_opt_adjust_pitch = nullptr;
+  juce::Button* Tuning_opt_adjust_key = nullptr;
+  juce::Button* Tuning_opt_force_change = nullptr;
+  juce::Button* Manager_opt_play_selected = nullptr;
+  juce::Button* Change_chord_button = nullptr;
+  juce::Button* Record_chord_button = nullptr;
+  juce::Button* Play_chord_button = nullptr;
+  juce::Button* Remove_chord_button = nullptr;
+  juce::Button* Add_chord_button = nullptr;
+  juce::Button* Move_up_chord_button = nullptr;
+  juce::Button* Move_down_chord_button = nullptr;
+  juce::Button* Export_chords_button = nullptr;
+  juce::Button* Import_chords_button = nullptr;
+  juce::Button* Move_up_temperament_button = nullptr;
+  juce::Button* Move_down_temperament_button = nullptr;
+  juce::Button* Export_temperaments_button = nullptr;
+  juce::Button* Import_temperaments_button = nullptr;
+
  private:
   void Heartbeat_tick();
   void Twentieth_tick();

@@ -141,6 +141,10 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::toggle, Markov_opt_sus, markov, opt_sus),
     LV_ROW(K::text, Tuning_name_server_IP, tuning, name_server_IP),
     LV_ROW(K::toggle, Tuning_opt_mute_EC, tuning, opt_mute_EC),
+    // The root page's channel and the pitch-adjust page's switches.
+    LV_ROW(K::combo, Tuning_ch_in, tuning, ch_in),
+    LV_ROW(K::toggle, Tuning_opt_adjust_pitch, tuning, opt_adjust_pitch),
+    LV_ROW(K::toggle, Tuning_opt_adjust_key, tuning, opt_adjust_key),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

@@ -45,3 +45,11 @@ Tuning::~Tuning() {
   gate->Close();
   if (verbose) std::cout << "Tuning::~Tuning(), this=" << static_cast<const void*>(this) << " fp=" << fp << "\n";
 }
+
+void Tuning::Adjust_pitch() {
+  if (fp != 0) std::cout << "*** Error,Tuning::Adjust_pitch() is forbidden for Processor)" << std::flush;
+}
+
+void Tuning::Adjust_key() {
+  if (fp != 0) std::cout << "*** Error,Tuning::Adjust_key() is forbidden for Processor)" << std::flush;
+}

@@ -167,6 +167,10 @@ class Tuning {
   double d_key = 0.7;
   int opt_adjust_key = 0;
   int adjust_key_dt = 20;
+  // The pitch and key adjustments towards the standard diapason: no step of their own on the GUI side,
+  // refused on the audio side.
+  void Adjust_pitch();
+  void Adjust_key();
   int opt_sustain = 2;
   int opt_pre_filter = 1;
   int hold = 0;

@@ -128,6 +128,15 @@ void Panel_test::Show_tabs(std::initializer_list<const char*> titles) {
   }
 }
 
+void Panel_test::Show_tab(int holder, const char* title) {
+  Page_base* page = hub().page[std::size_t(holder)];
+  ASSERT_TRUE(page && page->tabs) << "page " << holder << " holds no tabs";
+  const int index = page->tabs->getTabNames().indexOf(title);
+  ASSERT_GE(index, 0) << "page " << holder << " has no tab " << title;
+  page->tabs->setCurrentTabIndex(index);
+  Deliver();
+}
+
 void Panel_test::Mouse(const juce::String& id, float x, float y, Mouse_kind kind) {
   juce::Component* c = Find_component(id);
   ASSERT_NE(c, nullptr) << id;

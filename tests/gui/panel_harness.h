@@ -57,6 +57,7 @@ struct Panel_test : testing::Test {
   void Type(const juce::String& id, const juce::String& text);  // a text field's new text, then return
   void Keys(const juce::String& id, const juce::String& text);  // one keystroke per character
   void Show_tabs(std::initializer_list<const char*> titles);    // each title's tab, in turn
+  void Show_tab(int holder, const char* title);                 // that tab of page `holder`'s bar
   enum class Mouse_kind { move, down, drag, up, wheel };
   void Mouse(const juce::String& id, float x, float y, Mouse_kind kind);
   juce::Image Paint(const juce::String& id);  // the component painted into an image

@@ -9,6 +9,8 @@
 
 #include "gui/pages/00_root.h"
 #include "panel_harness.h"
+#include "processor/manager.h"
+#include "tuning/tuning.h"
 
 namespace {
 
@@ -151,6 +153,42 @@ TEST_F(Tree, WithTracesOnEachConstructorPrintsItsPairNestedAsTheTree) {
   for (const auto& [n, count] : started) EXPECT_EQ(count, 1) << n;
   Reopen();
   EXPECT_NE(hub().page[50], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Each tab of the tree shown through its holders (the code entered, so every tab opens), pictured.
+TEST_F(Tree, EveryTabIsPictured) {
+  p->tuning->access_code = "abc";
+  p->manager->password = "abc";
+  p->tuning->temperament = 1;  // a fixed temperament, so that "5 Edit" opens
+  std::map<int, std::pair<int, int>> place;  // page -> holder, index
+  for (const Bar& bar : tree)
+    for (int i = 0; i < int(bar.tabs.size()); ++i) place[bar.tabs[std::size_t(i)].second] = {bar.holder, i};
+  for (const auto& [page, at] : place) {
+    std::vector<std::pair<int, int>> path;
+    for (int n = page; n != 0; n = place.at(n).first) path.insert(path.begin(), place.at(n));
+    for (const auto& [holder, index] : path) {
+      hub().page[std::size_t(holder)]->tabs->setCurrentTabIndex(index);
+      Deliver();
+    }
+    for (const auto& [holder, index] : path)
+      EXPECT_EQ(hub().page[std::size_t(holder)]->tabs->getCurrentTabIndex(), index) << page << " in " << holder;
+    const Page_base* shown = hub().page[std::size_t(page)];
+    EXPECT_TRUE(editor->isParentOf(shown) && shown->isVisible() && shown->getWidth() > 0) << page;
+    Picture(juce::String::formatted("tab_%02d", page));
+  }
+  EXPECT_TRUE(Alert_recorder::shown().empty());
+}
+
+TEST_F(Tree, TheRootTabsStandWhereAHostClicksThem) {
+  juce::TabbedButtonBar& bar = hub().page[0]->tabs->getTabbedButtonBar();
+  for (int i = 0; i < 4; ++i) {
+    const juce::Rectangle<int> button = editor->getLocalArea(bar.getTabButton(i), bar.getTabButton(i)->getLocalBounds());
+    EXPECT_TRUE(button.contains(Page_QV_0::tab_centres[i][0], Page_QV_0::tab_centres[i][1])) << i;
+  }
 }
 
 }  // namespace
