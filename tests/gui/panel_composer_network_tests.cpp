@@ -43,11 +43,11 @@ struct Pages : Panel_test {
     Panel_test::TearDown();
     dir.deleteRecursively();
   }
-  std::string Composition(const std::string& name, double seconds) {
+  std::string Composition(const std::string& name, double seconds, const char* state = "s0 | n C5 80 0.2 | r 0.2 |") {
     const juce::File f = dir.getChildFile(name);
     std::ofstream(f.getFullPathName().toStdString())
-        << "Duree totale= " << seconds << "\nNombre de graphes= 1\nGraphe\nCanal= 0\nListe des etats\n"
-        << "s0 | n C5 80 0.2 | r 0.2 |\nfin\nListe des transitions\ns0 s0 1\nfin\n";
+        << "Duree totale= " << seconds << "\nNombre de graphes= 1\nGraphe\nCanal= 0\nListe des etats\n" << state
+        << "\nfin\nListe des transitions\ns0 s0 1\nfin\n";
     return f.getFullPathName().toStdString();
   }
   juce::String Start_text() { return Find<juce::Button>("Markov_start_button")->getButtonText(); }
@@ -135,12 +135,18 @@ TEST_F(Pages, EditFileOpensTheEditorOnExactlyThePath) {
     launched = argv;
     return true;
   };
-  p->markov->nom_fichier_markov = "/tmp/it's \"a\" $(file); x.txt";
-  testing::internal::CaptureStdout();
+  for (const std::string path : {"/tmp/it's \"a\" $(file); x.txt", "-f kill-emacs"}) {
+    SCOPED_TRACE(path);
+    p->markov->nom_fichier_markov = path;
+    testing::internal::CaptureStdout();
+    Click("Markov_edit_file_button");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("  getOperatingSystemName()=Linux"), std::string::npos);
+    EXPECT_EQ(launched, (std::vector<std::string>{"emacs", "--", path})) << "one argument, never an option";
+  }
+  p->markov->nom_fichier_markov.clear();
   Click("Markov_edit_file_button");
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("  getOperatingSystemName()=Linux"), std::string::npos);
-  EXPECT_EQ(launched, (std::vector<std::string>{"emacs", "--", p->markov->nom_fichier_markov}));
+  EXPECT_EQ(launched, std::vector<std::string>{"emacs"});
 }
 
 TEST_F(Pages, StartShowsTheRunAndItsEnd) {
@@ -153,6 +159,12 @@ TEST_F(Pages, StartShowsTheRunAndItsEnd) {
   EXPECT_EQ(Processor_for_Markov.load(), p.get());
   EXPECT_TRUE(Run_ends()) << "the composition ends by itself after 0.6 s";
   EXPECT_EQ(Processor_for_Markov.load(), nullptr);
+  // The composition's own sustain switch shows on the page.
+  p->markov->nom_fichier_markov = Composition("sus.txt", 0.3, "s0 | Sus 1 | n C5 80 0.1 | r 0.1 |");
+  Click("Markov_start_button");
+  EXPECT_TRUE(Run_ends());
+  EXPECT_EQ(p->markov->opt_sus, 1);
+  EXPECT_TRUE(Find<juce::Button>("Markov_opt_sus")->getToggleState());
   // A long composition, stopped: the player ends after what was queued, and the button shows it.
   p->markov->nom_fichier_markov = Composition("long.txt", 600);
   p->markov->Dt1 = 0.3;

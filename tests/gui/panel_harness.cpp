@@ -55,8 +55,10 @@ juce::Component* Find_in(juce::Component* root, const juce::String& id) {
 }  // namespace
 
 juce::Component* Panel_test::Find_component(const juce::String& id) {
-  if (!p->p_com) return nullptr;
-  Com& c = hub();
+  return p->p_com ? Find_in_hub(hub(), id) : nullptr;
+}
+
+juce::Component* Panel_test::Find_in_hub(Com& c, const juce::String& id) {
   for (Page_base* page : c.page)
     if (juce::Component* found = Find_in(page, id)) return found;
   for (juce::Component* window : {c.Tuning_s_MM, c.Tuning_s_EC, c.Pitch_Display_Signal, c.Pitch_Display_Correlation,

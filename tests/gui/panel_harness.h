@@ -48,6 +48,8 @@ struct Panel_test : testing::Test {
     return dynamic_cast<T*>(Find_component(id));
   }
   juce::Component* Find_component(const juce::String& id);
+  // The same in any open editor's hub (a second instance's).
+  static juce::Component* Find_in_hub(Com& hub, const juce::String& id);
 
   // As a user would; each delivers what it posted.
   void Click(const juce::String& id);                          // a button
