@@ -56,10 +56,10 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
       ->setTooltip("Show the netplot window where notes are represented on the lirvane");
 
   Make_tabs();
-  Add_tab(titles[0], new Page_QV_1(p_com));
-  Add_tab(titles[1], new Page_QV_9(p_com));
-  Add_tab(titles[2], new Page_QV_13(p_com));
-  Add_tab(titles[3], new Page_QV_15(p_com));
+  Add_tab(root_tab_titles[0], new Page_QV_1(p_com));
+  Add_tab(root_tab_titles[1], new Page_QV_9(p_com));
+  Add_tab(root_tab_titles[2], new Page_QV_13(p_com));
+  Add_tab(root_tab_titles[3], new Page_QV_15(p_com));
   End_tabs([this] { Tab_changed(); });
   Trace_end();
 }
@@ -105,13 +105,13 @@ void Page_QV_0::Octaves_changed() {
 void Page_QV_0::Tab_changed() {
   Tuning* t = p_com->tuning;
   if (!t) return;
-  if (Current_tab() == titles[3] && !t->Access_granted()) {
+  if (Current_tab() == root_tab_titles[3] && !t->Access_granted()) {
     Show_alert("",
                "You are not allowed to enter in the tab 'For developpers' because it contains unstable features. If "
                "you need, enter the correct password.",
                {}, nullptr);
     tabs->setCurrentTabIndex(0);
   }
-  if (Current_tab() == titles[1]) t->af_Tab_Midi();
-  if (Current_tab() == titles[2]) t->af_Tab_Audio();
+  if (Current_tab() == root_tab_titles[1]) t->af_Tab_Midi();
+  if (Current_tab() == root_tab_titles[2]) t->af_Tab_Audio();
 }
