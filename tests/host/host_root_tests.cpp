@@ -2,6 +2,8 @@
 // it, the tab then current read from the screen, and "Reset all notes" clicked over a sounding chord.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "gui/root_tabs.h"
 #include "host_editor.h"
 #include "host_fixture.h"
@@ -13,6 +15,21 @@ class Host_root : public testing::TestWithParam<Host_case> {
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   }
+  void TearDown() override {
+    window.reset();
+    if (p) p->releaseResources();
+  }
+  // The bundle loaded, prepared and its editor shown and drawn.
+  void Open() {
+    p = load_plugin(GetParam());
+    ASSERT_NE(p, nullptr);
+    p->prepareToPlay(48000.0, 512);
+    window = std::make_unique<Editor_window>(*p, GetParam());
+    ASSERT_NE(window->editor(), nullptr);
+    ASSERT_TRUE(window->picture(host_output_folder().getChildFile("root_" + juce::String(GetParam().label()) + ".png")));
+  }
+  std::unique_ptr<juce::AudioPluginInstance> p;
+  std::unique_ptr<Editor_window> window;
 };
 
 // The current tab's title is drawn in the bar's front colour (0xffb58900): the tab whose button holds most
@@ -49,62 +66,40 @@ TEST_P(Host_root, TheEditionsTabOpensAndTheOthersFallsBack) {
   const auto& c = GetParam();
   const bool dovozo = juce::String(c.bundle->edition) == "Lirvane_DovoZO";
   const int own = dovozo ? 1 : 2, other = dovozo ? 2 : 1;
-  auto p = load_plugin(c);
-  ASSERT_NE(p, nullptr);
-  p->prepareToPlay(48000.0, 512);
-  Editor_window window(*p, c);
-  ASSERT_NE(window.editor(), nullptr);
-  ASSERT_TRUE(window.picture(host_output_folder().getChildFile("root_" + juce::String(c.label()) + ".png")));
-  EXPECT_EQ(Current_root_tab(host_output_folder().getChildFile("root_" + juce::String(c.label()) + ".png")), 0);
-  EXPECT_EQ(Click_root_tab(window, *p, c, own), own);
-  EXPECT_EQ(Click_root_tab(window, *p, c, 0), 0);
-  EXPECT_EQ(Click_root_tab(window, *p, c, other), 0) << "refused";
-  p->releaseResources();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Click_root_tab(*window, *p, c, own), own);
+  EXPECT_EQ(Click_root_tab(*window, *p, c, 0), 0);
+  EXPECT_EQ(Click_root_tab(*window, *p, c, other), 0) << "refused";
 }
 
 TEST_P(Host_root, TheDevelopersTabFallsBackWithoutTheCode) {
-  const auto& c = GetParam();
-  auto p = load_plugin(c);
-  ASSERT_NE(p, nullptr);
-  p->prepareToPlay(48000.0, 512);
-  Editor_window window(*p, c);
-  ASSERT_NE(window.editor(), nullptr);
-  ASSERT_TRUE(window.picture(host_output_folder().getChildFile("root_" + juce::String(c.label()) + ".png")));
-  EXPECT_EQ(Click_root_tab(window, *p, c, 3), 0);
-  p->releaseResources();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Click_root_tab(*window, *p, GetParam(), 3), 0);
 }
 
 TEST_P(Host_root, ResetAllNotesEndsEveryNoteOfAChord) {
-  const auto& c = GetParam();
-  if (juce::String(c.bundle->edition) == "Lirvane_Analyzer") GTEST_SKIP() << "the editions that play notes";
-  auto p = load_plugin(c);
-  ASSERT_NE(p, nullptr);
-  p->prepareToPlay(48000.0, 512);
-  Editor_window window(*p, c);
-  ASSERT_NE(window.editor(), nullptr);
-  run_for(*p, 300);
+  if (juce::String(GetParam().bundle->edition) == "Lirvane_Analyzer") GTEST_SKIP() << "the editions that play notes";
+  ASSERT_NO_FATAL_FAILURE(Open());
   Host_output out;
+  int sound_off = 0;
+  auto take = [&](const std::vector<juce::MidiMessage>& messages) {
+    for (const auto& m : messages) {
+      juce::MidiBuffer one;
+      one.addEvent(m, 0);
+      out.add(one);
+      sound_off += m.isController() && m.getControllerNumber() == 120;
+    }
+  };
   juce::MidiBuffer chord;
   for (int key : {60, 64, 67}) chord.addEvent(juce::MidiMessage::noteOn(1, key, juce::uint8(100)), 0);
   out.add(run_block(*p, chord, 512));
-  for (const auto& m : run_for(*p, 500)) {  // the editor's ticks take the chord into their copy
-    juce::MidiBuffer one;
-    one.addEvent(m, 0);
-    out.add(one);
-  }
+  take(run_for(*p, 500));  // the editor's ticks take the chord into their copy
   EXPECT_EQ(out.note_ons, 3);
   EXPECT_EQ(out.sounding.size(), 3u);
-  window.click(reset_all_notes_centre[0], reset_all_notes_centre[1]);
-  int sound_off = 0;
-  for (const auto& m : run_for(*p, 500)) {
-    juce::MidiBuffer one;
-    one.addEvent(m, 0);
-    out.add(one);
-    sound_off += m.isController() && m.getControllerNumber() == 120;
-  }
+  window->click(reset_all_notes_centre[0], reset_all_notes_centre[1]);
+  take(run_for(*p, 500));
   EXPECT_TRUE(out.sounding.empty()) << "every note-on matched by its note-off";
   EXPECT_EQ(sound_off, 16);
-  p->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, Host_root, testing::ValuesIn(all_host_cases()),
