@@ -68,6 +68,18 @@ juce::Label* Page_base::Make_label(const char* id, const char* text) {
   return raw;
 }
 
+juce::String Page_base::Pad_id(const juce::String& id) {
+  return (id.endsWith("_button") ? id.dropLastCharacters(7) : id) + "_pad";
+}
+
+juce::Button* Page_base::Make_toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* caption,
+                                     int caption_width) {
+  At(Make_label(Pad_id(id).toRawUTF8()), x, y, 0, 20);
+  juce::Button* toggle = At(Make<juce::ToggleButton>(member, id), x, y, 30, 20);
+  At(Make_label((juce::String(id) + "_label").toRawUTF8(), caption), x + 30, y, caption_width, 20);
+  return toggle;
+}
+
 void Page_base::resized() {
   for (const auto& [control, at] : bounds) control->setBounds(at);
   if (tabs) tabs->setBounds(0, 10, 1024, 780);

@@ -41,6 +41,16 @@ class Page_base : public juce::Component {
   }
   // A caption, or with no text an empty spacer, that only the page holds; `id` names it as its row does.
   juce::Label* Make_label(const char* id, const char* text = "");
+  // The pages' two rows of a toggle and of a button, each behind its empty spacer of width 0 (named as the
+  // control with "_pad" for "_button" or appended): a toggle 30 wide with its caption (named `id` + "_label")
+  // at its right, a text button `width` wide.
+  juce::Button* Make_toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* caption,
+                            int caption_width);
+  template <class M>
+  juce::TextButton* Make_button(M* Com::*member, const char* id, const char* text, int x, int y, int width) {
+    At(Make_label(Pad_id(id).toRawUTF8()), x, y, 0, 20);
+    return At(Make<juce::TextButton>(member, id, text), x, y, width, 20);
+  }
   // Gives a control its fixed bounds, set again by each layout of the page.
   template <class T>
   T* At(T* control, int x, int y, int width, int height) {
@@ -78,6 +88,7 @@ class Page_base : public juce::Component {
   juce::Colour tab_colour;
 
  private:
+  static juce::String Pad_id(const juce::String& id);
   struct Made {
     std::unique_ptr<juce::Component> control;
     std::function<void(Com&)> forget;  // nulls the hub member

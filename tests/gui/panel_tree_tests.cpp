@@ -153,6 +153,8 @@ TEST_F(Tree, WithTracesOnEachConstructorPrintsItsPairNestedAsTheTree) {
   for (const auto& [n, count] : started) EXPECT_EQ(count, 1) << n;
   Reopen();
   EXPECT_NE(hub().page[50], nullptr);
+  const juce::Component* reset = hub().Reset_all_notes_button;
+  EXPECT_TRUE(reset->getBounds().contains(reset_all_notes_centre[0], reset_all_notes_centre[1]));
 }
 
 }  // namespace
@@ -187,8 +189,11 @@ TEST_F(Tree, TheRootTabsStandWhereAHostClicksThem) {
   juce::TabbedButtonBar& bar = hub().page[0]->tabs->getTabbedButtonBar();
   for (int i = 0; i < 4; ++i) {
     const juce::Rectangle<int> button = editor->getLocalArea(bar.getTabButton(i), bar.getTabButton(i)->getLocalBounds());
-    EXPECT_TRUE(button.contains(Page_QV_0::tab_centres[i][0], Page_QV_0::tab_centres[i][1])) << i;
+    EXPECT_TRUE(button.contains(root_tab_centres[i][0], root_tab_centres[i][1])) << i;
+    EXPECT_EQ(bar.getTabButton(i)->getButtonText(), root_tab_titles[i]);
   }
+  const juce::Component* reset = hub().Reset_all_notes_button;
+  EXPECT_TRUE(reset->getBounds().contains(reset_all_notes_centre[0], reset_all_notes_centre[1]));
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   col->callback = &Com::Process_message_Tuning_col;
   col->setTooltip("Color of this input midi channel, used for notes displayed on tunplot and netplot.");
 
-  At(Make_label("Reset_all_notes_pad"), 370, 10, 0, 20);
-  auto* reset = At(Make<juce::TextButton>(&Com::Reset_all_notes_button, "Reset_all_notes_button", "Reset all notes"),
-                   370, 10, 152, 20);
+  auto* reset = Make_button(&Com::Reset_all_notes_button, "Reset_all_notes_button", "Reset all notes", 370, 10, 152);
   reset->setTooltip(
       "Reset all notes of all plugins  (sends midi message off for each, this clean the list) MIDICONTROL:TINYPAD, "
       "M=0x99, C=0x31, R=[1, 127]");
@@ -48,18 +46,16 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   At(Make_label("Tunplot_o_min_pad"), 730, 10, 12, 20);
 
   // The show buttons' clicks and the two canvases come with the floating windows and the displays.
-  At(Make_label("Show_Tunplot_pad"), 12, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Show_Tunplot_button, "Show_Tunplot_button", "External Tunplot"), 12, 40, 88, 20)
+  Make_button(&Com::Show_Tunplot_button, "Show_Tunplot_button", "External Tunplot", 12, 40, 88)
       ->setTooltip("Show the tunplot window where notes are represented with their pitch");
-  At(Make_label("Show_Netplot_pad"), 524, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Show_Netplot_button, "Show_Netplot_button", "External Netplot"), 524, 40, 88, 20)
+  Make_button(&Com::Show_Netplot_button, "Show_Netplot_button", "External Netplot", 524, 40, 88)
       ->setTooltip("Show the netplot window where notes are represented on the lirvane");
 
   Make_tabs();
-  Add_tab(titles[0], new Page_QV_1(p_com));
-  Add_tab(titles[1], new Page_QV_9(p_com));
-  Add_tab(titles[2], new Page_QV_13(p_com));
-  Add_tab(titles[3], new Page_QV_15(p_com));
+  Add_tab(root_tab_titles[0], new Page_QV_1(p_com));
+  Add_tab(root_tab_titles[1], new Page_QV_9(p_com));
+  Add_tab(root_tab_titles[2], new Page_QV_13(p_com));
+  Add_tab(root_tab_titles[3], new Page_QV_15(p_com));
   End_tabs([this] { Tab_changed(); });
   Trace_end();
 }
@@ -105,13 +101,13 @@ void Page_QV_0::Octaves_changed() {
 void Page_QV_0::Tab_changed() {
   Tuning* t = p_com->tuning;
   if (!t) return;
-  if (Current_tab() == titles[3] && !t->Access_granted()) {
+  if (Current_tab() == root_tab_titles[3] && !t->Access_granted()) {
     Show_alert("",
                "You are not allowed to enter in the tab 'For developpers' because it contains unstable features. If "
                "you need, enter the correct password.",
                {}, nullptr);
     tabs->setCurrentTabIndex(0);
   }
-  if (Current_tab() == titles[1]) t->af_Tab_Midi();
-  if (Current_tab() == titles[2]) t->af_Tab_Audio();
+  if (Current_tab() == root_tab_titles[1]) t->af_Tab_Midi();
+  if (Current_tab() == root_tab_titles[2]) t->af_Tab_Audio();
 }

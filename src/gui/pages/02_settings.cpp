@@ -4,11 +4,8 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
   At(Make_label("Tuning_temperament_label", "temperament:"), 12, 10, 96, 20);
   At(Make<juce::ComboBox>(&Com::Tuning_temperament, "Tuning_temperament"), 108, 10, 120, 20);
   At(Make_label("Tuning_temperament_pad"), 228, 10, 12, 20);
-  At(Make_label("Tuning_leader_pad"), 264, 10, 0, 20);
-  At(Make<juce::ToggleButton>(&Com::Tuning_leader, "Tuning_leader"), 264, 10, 30, 20);
-  At(Make_label("Tuning_leader_label", ":leader"), 294, 10, 68, 20);
-  At(Make_label("Adjust_key_min_pad"), 406, 10, 0, 20);
-  At(Make<juce::TextButton>(&Com::Adjust_key_min_button, "Adjust_key_min_button", "Adjust key_min"), 406, 10, 144, 20);
+  Make_toggle(&Com::Tuning_leader, "Tuning_leader", 264, 10, ":leader", 68);
+  Make_button(&Com::Adjust_key_min_button, "Adjust_key_min_button", "Adjust key_min", 406, 10, 144);
 
   static constexpr const char* shifts[6] = {"*3", "/3", "*5", "/5", "*7", "/7"};
   for (int i = 0; i < 6; ++i) {
@@ -19,11 +16,7 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
                                    ("Temperament_shift_button" + n).toRawUTF8(), shifts[i]),
        x, 40, 48, 20);
   }
-  At(Make_label("Center_Temperament_pad"), 444, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Center_Temperament_button, "Center_Temperament_button", "Center temperament"), 444,
-     40, 176, 20);
-  At(Make_label("Tuning_hold_pad"), 644, 40, 0, 20);
-  At(Make<juce::ToggleButton>(&Com::Tuning_hold, "Tuning_hold"), 644, 40, 30, 20);
-  At(Make_label("Tuning_hold_label", ":hold mode"), 674, 40, 92, 20);
+  Make_button(&Com::Center_Temperament_button, "Center_Temperament_button", "Center temperament", 444, 40, 176);
+  Make_toggle(&Com::Tuning_hold, "Tuning_hold", 644, 40, ":hold mode", 92);
   Trace_end();
 }

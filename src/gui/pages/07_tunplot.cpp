@@ -15,8 +15,7 @@ Page_QV_7::Page_QV_7(Com* p_com_) : Page_base(p_com_, 7, "Page_QV_7") {
   };
   At(Make_label("Manager_password_pad"), 164, 10, 12, 20);
 
-  At(Make_label("Tunplot_opt_staff_pad"), 200, 10, 0, 20);
-  auto* staff = At(Make<juce::ToggleButton>(&Com::Tunplot_opt_staff, "Tunplot_opt_staff"), 200, 10, 30, 20);
+  auto* staff = Make_toggle(&Com::Tunplot_opt_staff, "Tunplot_opt_staff", 200, 10, ":staff (or bars)", 140);
   staff->setToggleState(false, juce::dontSendNotification);
   staff->setTooltip("Show notes on the staff");
   staff->onClick = [c = p_com] {
@@ -24,6 +23,5 @@ Page_QV_7::Page_QV_7(Com* p_com_) : Page_base(p_com_, 7, "Page_QV_7") {
     c->tunplot->opt_staff = c->Tunplot_opt_staff->getToggleState() ? 1 : 0;
     c->tunplot->af_changes();
   };
-  At(Make_label("Tunplot_opt_staff_label", ":staff (or bars)"), 230, 10, 140, 20);
   Trace_end();
 }

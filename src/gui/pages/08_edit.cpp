@@ -1,29 +1,18 @@
 #include "gui/pages/08_edit.h"
 
 Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
-  At(Make_label("Tuning_Edit_Temperament_pad"), 12, 10, 0, 20);
-  At(Make<juce::ToggleButton>(&Com::Tuning_Edit_Temperament, "Tuning_Edit_Temperament"), 12, 10, 30, 20);
-  At(Make_label("Tuning_Edit_Temperament_label", ": edit temperament"), 42, 10, 156, 20);
+  Make_toggle(&Com::Tuning_Edit_Temperament, "Tuning_Edit_Temperament", 12, 10, ": edit temperament", 156);
   At(Make_label("Tuning_name_temper_label", "name:"), 242, 10, 40, 20);
   At(Make<juce::TextEditor>(&Com::Tuning_name_temper, "Tuning_name_temper", "p_com->Tuning_name_temper"), 282, 10, 80,
      20);
   At(Make_label("Tuning_name_temper_pad"), 362, 10, 12, 20);
 
-  At(Make_label("Remove_temperament_pad"), 12, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Remove_temperament_button, "Remove_temperament_button", "Remove"), 12, 40, 80, 20);
-  At(Make_label("Duplicate_temperament_pad"), 116, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Duplicate_temperament_button, "Duplicate_temperament_button", "Duplicate"), 116, 40,
-     104, 20);
-  At(Make_label("Move_up_temperament_pad"), 244, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Move_up_temperament_button, "Move_up_temperament_button", "move up"), 244, 40, 88,
-     20);
-  At(Make_label("Move_down_temperament_pad"), 356, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Move_down_temperament_button, "Move_down_temperament_button", "move down"), 356, 40,
-     104, 20);
-  At(Make_label("Export_temperaments_pad"), 484, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Export_temperaments_button, "Export_temperaments_button", "export"), 484, 40, 80, 20);
-  At(Make_label("Import_temperaments_pad"), 588, 40, 0, 20);
-  At(Make<juce::TextButton>(&Com::Import_temperaments_button, "Import_temperaments_button", "import"), 588, 40, 80, 20);
+  Make_button(&Com::Remove_temperament_button, "Remove_temperament_button", "Remove", 12, 40, 80);
+  Make_button(&Com::Duplicate_temperament_button, "Duplicate_temperament_button", "Duplicate", 116, 40, 104);
+  Make_button(&Com::Move_up_temperament_button, "Move_up_temperament_button", "move up", 244, 40, 88);
+  Make_button(&Com::Move_down_temperament_button, "Move_down_temperament_button", "move down", 356, 40, 104);
+  Make_button(&Com::Export_temperaments_button, "Export_temperaments_button", "export", 484, 40, 80);
+  Make_button(&Com::Import_temperaments_button, "Import_temperaments_button", "import", 588, 40, 80);
 
   // The five exponents, one group of caption, slider and spacer each, 180 pixels apart.
   struct Exponent {
@@ -46,9 +35,7 @@ Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
     x += caption + 120 + 12 + 24;
   }
 
-  At(Make_label("Tuning_freeze_mode_pad"), 12, 100, 0, 20);
-  At(Make<juce::ToggleButton>(&Com::Tuning_freeze_mode, "Tuning_freeze_mode"), 12, 100, 30, 20);
-  At(Make_label("Tuning_freeze_mode_label", ":freeze"), 42, 100, 68, 20);
+  Make_toggle(&Com::Tuning_freeze_mode, "Tuning_freeze_mode", 12, 100, ":freeze", 68);
   At(Make_label("Replace_key_label", "Replace:"), 154, 100, 64, 20);
   At(Make<juce::TextButton>(&Com::Replace_key_button, "Replace_key_button", "C |Db"), 218, 100, 72, 20);
   Trace_end();

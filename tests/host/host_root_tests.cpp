@@ -1,0 +1,108 @@
+// The root page of the built bundles as a host shows it: each root tab clicked where the musician clicks
+// it, the tab then current read from the screen, and "Reset all notes" clicked over a sounding chord.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "gui/root_tabs.h"
+#include "host_editor.h"
+#include "host_fixture.h"
+
+namespace {
+
+class Host_root : public testing::TestWithParam<Host_case> {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  }
+  void TearDown() override {
+    window.reset();
+    if (p) p->releaseResources();
+  }
+  // The bundle loaded, prepared and its editor shown and drawn.
+  void Open() {
+    p = load_plugin(GetParam());
+    ASSERT_NE(p, nullptr);
+    p->prepareToPlay(48000.0, 512);
+    window = std::make_unique<Editor_window>(*p, GetParam());
+    ASSERT_NE(window->editor(), nullptr);
+    ASSERT_TRUE(window->picture(host_output_folder().getChildFile("root_" + juce::String(GetParam().label()) + ".png")));
+  }
+  std::unique_ptr<juce::AudioPluginInstance> p;
+  std::unique_ptr<Editor_window> window;
+};
+
+// The current tab's title is drawn in the bar's front colour (0xffb58900): the tab whose button holds most
+// of it, or -1 when none does.
+int Current_root_tab(const juce::File& png) {
+  const juce::Image image = juce::ImageFileFormat::loadFrom(png);
+  if (!image.isValid()) return -1;
+  int best = -1, best_count = 0;
+  for (int i = 0; i < 4; ++i) {
+    int count = 0;
+    for (int y = root_tab_centres[i][1] - 8; y <= root_tab_centres[i][1] + 8; ++y)
+      for (int x = root_tab_centres[i][0] - 25; x <= root_tab_centres[i][0] + 25; ++x) {
+        const juce::Colour c = image.getPixelAt(x, y);
+        count += c.getRed() > 140 && c.getGreen() > 100 && c.getGreen() < 160 && c.getBlue() < 60;
+      }
+    if (count > best_count) best = i, best_count = count;
+  }
+  return best;
+}
+
+// Clicks the root tab `i` and tells which tab the screen then shows current; each step pictured.
+int Click_root_tab(Editor_window& window, juce::AudioPluginInstance& p, const Host_case& c, int i) {
+  window.click(root_tab_centres[i][0], root_tab_centres[i][1]);
+  run_for(p, 300);
+  const juce::File png =
+      host_output_folder().getChildFile(juce::String::formatted("root_tab_%d_", i) + c.label() + ".png");
+  EXPECT_TRUE(window.picture(png));
+  return Current_root_tab(png);
+}
+
+// A refused tab's alert is modal and stays up (nothing here answers it), so each case ends with its one
+// refusal. Without the access code (the bundles are built without one) the developer tab never opens.
+TEST_P(Host_root, TheEditionsTabOpensAndTheOthersFallsBack) {
+  const auto& c = GetParam();
+  const bool dovozo = juce::String(c.bundle->edition) == "Lirvane_DovoZO";
+  const int own = dovozo ? 1 : 2, other = dovozo ? 2 : 1;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Click_root_tab(*window, *p, c, own), own);
+  EXPECT_EQ(Click_root_tab(*window, *p, c, 0), 0);
+  EXPECT_EQ(Click_root_tab(*window, *p, c, other), 0) << "refused";
+}
+
+TEST_P(Host_root, TheDevelopersTabFallsBackWithoutTheCode) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Click_root_tab(*window, *p, GetParam(), 3), 0);
+}
+
+TEST_P(Host_root, ResetAllNotesEndsEveryNoteOfAChord) {
+  if (juce::String(GetParam().bundle->edition) == "Lirvane_Analyzer") GTEST_SKIP() << "the editions that play notes";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Host_output out;
+  int sound_off = 0;
+  auto take = [&](const std::vector<juce::MidiMessage>& messages) {
+    for (const auto& m : messages) {
+      juce::MidiBuffer one;
+      one.addEvent(m, 0);
+      out.add(one);
+      sound_off += m.isController() && m.getControllerNumber() == 120;
+    }
+  };
+  juce::MidiBuffer chord;
+  for (int key : {60, 64, 67}) chord.addEvent(juce::MidiMessage::noteOn(1, key, juce::uint8(100)), 0);
+  out.add(run_block(*p, chord, 512));
+  take(run_for(*p, 500));  // the editor's ticks take the chord into their copy
+  EXPECT_EQ(out.note_ons, 3);
+  EXPECT_EQ(out.sounding.size(), 3u);
+  window->click(reset_all_notes_centre[0], reset_all_notes_centre[1]);
+  take(run_for(*p, 500));
+  EXPECT_TRUE(out.sounding.empty()) << "every note-on matched by its note-off";
+  EXPECT_EQ(sound_off, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, Host_root, testing::ValuesIn(all_host_cases()),
+                         [](const testing::TestParamInfo<Host_case>& i) { return i.param.label(); });
+
+}  // namespace
