@@ -25,13 +25,10 @@ void Store_id(juce::ComboBox* box, std::atomic<int>& setting) {
 Page_QV_48::Page_QV_48(Com* p_com_) : Page_base(p_com_, 48, "Page_QV_48") {
   Com* c = p_com;
   // A forwarding server of one's own is started outside the plug-in: the button does nothing more.
-  At(Make_label("Start_EC_server_button_pad"), 12, 10, 0, 20);
-  At(Make<juce::TextButton>(&Com::Start_EC_server_button, "Start_EC_server_button", "Start EC server"), 12, 10, 152,
-     20)
+  Make_button(&Com::Start_EC_server_button, "Start_EC_server_button", "Start EC server", 12, 10, 152)
       ->setTooltip("Start EC server");
-  At(Make_label("Tuning_opt_external_connect_pad"), 188, 10, 0, 20);
-  auto* link = At(Make<juce::ToggleButton>(&Com::Tuning_opt_external_connect, "Tuning_opt_external_connect"), 188, 10,
-                  30, 20);
+  auto* link = Make_toggle(&Com::Tuning_opt_external_connect, "Tuning_opt_external_connect", 188, 10,
+                           ":use network connexion", 188);
   link->setToggleState(false, juce::dontSendNotification);
   link->setTooltip("use network connection to communicate with other musicians via internet");
   link->onClick = [c] {
@@ -39,7 +36,6 @@ Page_QV_48::Page_QV_48(Com* p_com_) : Page_base(p_com_, 48, "Page_QV_48") {
     c->tuning->opt_external_connect = c->Tuning_opt_external_connect->getToggleState() ? 1 : 0;
     c->tuning->af_opt_external_connect();
   };
-  At(Make_label("Tuning_opt_external_connect_label", ":use network connexion"), 218, 10, 188, 20);
   At(Make_label("Tuning_name_server_IP_label", "server:"), 450, 10, 56, 20);
   auto* server = At(Make<juce::TextEditor>(&Com::Tuning_name_server_IP, "Tuning_name_server_IP",
                                            "p_com->Tuning_name_server_IP"),
@@ -72,8 +68,7 @@ Page_QV_48::Page_QV_48(Com* p_com_) : Page_base(p_com_, 48, "Page_QV_48") {
     out->setSelectedId(c->tuning->id_output + 1, juce::sendNotificationAsync);
   }
 
-  At(Make_label("Tuning_opt_mute_EC_pad"), 476, 40, 0, 20);
-  auto* mute = At(Make<juce::ToggleButton>(&Com::Tuning_opt_mute_EC, "Tuning_opt_mute_EC"), 476, 40, 30, 20);
+  auto* mute = Make_toggle(&Com::Tuning_opt_mute_EC, "Tuning_opt_mute_EC", 476, 40, ":mute", 52);
   mute->setToggleState(true, juce::dontSendNotification);
   mute->setTooltip(
       "1: mute the audio output of network connections (use this if you don't need to hear them). It removes "
@@ -83,18 +78,13 @@ Page_QV_48::Page_QV_48(Com* p_com_) : Page_base(p_com_, 48, "Page_QV_48") {
     c->tuning->opt_mute_EC = c->Tuning_opt_mute_EC->getToggleState() ? 1 : 0;
     if (c->manager) c->manager->changed = 1;  // the next tick copies it to the audio side
   };
-  At(Make_label("Tuning_opt_mute_EC_label", ":mute"), 506, 40, 52, 20);
 
-  At(Make_label("EC_send_name_button_pad"), 12, 70, 0, 20);
-  auto* name = At(Make<juce::TextButton>(&Com::EC_send_name_button, "EC_send_name_button", "send name on EC"), 12,
-                  70, 152, 20);
+  auto* name = Make_button(&Com::EC_send_name_button, "EC_send_name_button", "send name on EC", 12, 70, 152);
   name->setTooltip("Send plugin name to others on EC");
   name->onClick = [c] {
     if (c->tuning) c->tuning->EC_send_name();
   };
-  At(Make_label("Show_Tuning_s_EC_button_pad"), 188, 70, 0, 20);
-  auto* users =
-      At(Make<juce::TextButton>(&Com::Show_Tuning_s_EC_button, "Show_Tuning_s_EC_button", "Show users"), 188, 70, 72, 20);
+  auto* users = Make_button(&Com::Show_Tuning_s_EC_button, "Show_Tuning_s_EC_button", "Show users", 188, 70, 72);
   users->setTooltip("gives the list of users, their names,  input/output id and computer system");
   // MERGE: users->onClick = [c] { c->Show_Hide_Window_Tuning_s_EC(); };
   Trace_end();
