@@ -22,6 +22,16 @@ class Netplot {
   int C_forest = 0x341e5543, C_bg = int(0xff000000), C_l = int(0x90cb4b16), C_ps = int(0xffcb4b16);
   int C_ps2 = int(0xffcb4b16), C_text = int(0xffeee8d5), C_select = int(0xff00ff00), C_vs = int(0xffcb4b16);
   int C_vol = int(0xffb58900), C_ann2 = int(0x90cb4b16), C_ann3 = int(0xff000000);
+  int opt_smooth = 1;          // 1: the picture follows the notes smoothly
+  double seuil_smooth = 0.8;   // recentre when the centre passes this fraction of the screen
+  int opt_grid = 0, opt_show_pitch_shift = 0, opt_show_audio_pitch_shift = 0;
+  int opt_perspective = 1;
+  double x_pp = 5.0, y_pp = 6.0, z_pp = 9.0;  // observer of the perspective
+  double coef = 1.0;           // contrast coefficient of dissonance
+  double R2 = 0.24, C2 = 0.5;  // outer radius of the annuli; ratio for the harmonics 11, 13 and 17
+  double radius_oct = 0.015;   // radius of an octave marker, world units
+  int opt_show_mouse = 1;
+  int verbose = 0;
   int reset_range = 0;         // 1: the next repaint takes its range from the sounding notes at once
   void af_changes() { state = 1; }  // a setting changed: repaint
   // Notes clicked on the view, drained by the block loop under a try-lock.

@@ -19,6 +19,13 @@ class Tunplot {
   int width_forest = 1;      // width of the forest per key: 1 normal, at least 2 while editing
   int opt_staff = 0;         // 1: a five-line staff instead of one row per octave
   int C_forest = int(0xff742200);  // ARGB colour of the forest
+  int opt_label_frac = 0;          // 1: the fraction a/b written at each key
+  int opt_display_ch_in = 1;       // 1: the input channel shown near each note
+  double coef = 10.0;              // contrast coefficient of dissonance
+  int width_equal = 1, width_temp = 5, width_interv = 3, width_min = 8;  // line widths
+  int opt_show_mouse = 1;          // 1: the mouse selection is shown
+  int opt_display_note_properties = 0;  // 1: the note under the mouse is described
+  int verbose = 0;
   void af_changes() { redraw = 1; }  // a setting changed: repaint
   // Notes clicked on the view, drained by the block loop under a try-lock.
   std::vector<std::vector<unsigned char>> L_midi;

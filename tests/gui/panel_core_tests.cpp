@@ -125,7 +125,7 @@ TEST_F(Panel, ARestoredProgramStaysOverTheParametersAndBecomesIt) {
   Close();
   const auto state = State({{"EdSyn_choix_PC", 50}});
   p->setStateInformation(state.getData(), int(state.getSize()));
-  ASSERT_EQ(p->parameters->Host_value(3), 121);
+  EXPECT_EQ(p->parameters->Host_value(3), 50) << "a load pushes the parameters it differs from";
   Open();
   Deliver();
   EXPECT_EQ(p->edsyn->choix_PC, 50);
