@@ -220,7 +220,7 @@ void Parameters::Apply_state(const Staged_state& state) {
   // The audio side takes the restored settings: the open editor's next tick, or the instance's own push.
   manager->changed = 1;
   pitch->new_settings = 1;
-  edsyn->af_choix_PC();
+  edsyn->Queue_selection();  // the restored sound, and the views keep their restored octaves
   if (processor) processor->Push_settings();
   Push_host_parameters();
   if (!state.refusals.empty()) Show_alert("Lirvane", "The saved state was loaded with changes:" + state.refusals, {}, nullptr);
