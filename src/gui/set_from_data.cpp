@@ -193,6 +193,12 @@ bool Set_control(Com& hub, const std::string& key) {
   return false;
 }
 
+bool Has_control_row(const std::string& key) {
+  for (const Set_from_data_row& row : table)
+    if (key == row.key) return true;
+  return false;
+}
+
 void Set_from_data(Com& hub) {
   for (const Set_from_data_row& row : table) Set_control(hub, row);
   if (hub.Tuning_s_MM && hub.tuning) {

@@ -197,6 +197,21 @@ void Parameters::Apply_staged() {
   Apply_state(*state);
 }
 
+// A two-value slider shows its pair once both values are stored: set thumb by thumb, the lower one could
+// not pass the old upper one.
+static void Refresh_control(Com& hub, const std::vector<State_attribute>& rows, std::size_t r) {
+  const std::string key = rows[r].key;
+  auto ends_with = [&](const char* end) { return key.size() > 4 && key.compare(key.size() - 4, 4, end) == 0; };
+  const bool lower = ends_with("_min"), upper = ends_with("_max");
+  const std::string other = key.substr(0, key.size() - 4) + (lower ? "_max" : "_min");
+  if (lower && r + 1 < rows.size() && other == rows[r + 1].key && !Has_control_row(other)) return;
+  if (upper && r > 0 && other == rows[r - 1].key && !Has_control_row(key)) {
+    Set_control(hub, other);
+    return;
+  }
+  Set_control(hub, key);
+}
+
 // Message thread: every value into its field, in table order, each open control following it.
 void Parameters::Apply_state(const Staged_state& state) {
   Com* hub = processor && processor->p_com ? p_com : nullptr;
@@ -211,7 +226,7 @@ void Parameters::Apply_state(const Staged_state& state) {
       field.Set_number(state.numbers[r]);
     // The lists are in place before the temperament and chord choices that follow refill their items.
     if (std::strcmp(row.key, "S_Manager_L_chords") == 0) Apply_lists(state);
-    if (hub) Set_control(*hub, row.key);
+    if (hub) Refresh_control(*hub, rows, r);
   }
   if (hub) {
     tuning->af_temperament();

@@ -374,6 +374,29 @@ TEST_F(Controls, ATwoValueSliderTakesBothThumbsPastTheOldUpperOne) {
   EXPECT_EQ(x->getMaxValue(), p->netplot->x_max);
 }
 
+TEST_F(Controls, AStateLoadedWithTheEditorOpenShowsOnItsControls) {
+  auto* octaves = root().Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 0, 10, 1, 3, 8);
+  auto* program = root().Make_slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 127, 1, 121);
+  auto* keys = root().Make<juce::ComboBox>(&Com::Tuning_N_keys, "Tuning_N_keys");
+  for (int id = 1; id <= 5; ++id) keys->addItem(juce::String(id), id);
+  auto* leader = root().Make<juce::ToggleButton>(&Com::Tuning_leader, "Tuning_leader");
+  p->tunplot->o_min = 3, p->tunplot->o_max = 8;
+  Set_control(hub(), "Tunplot_o_min");
+  const auto state = State({{"Tunplot_o_min", 9}, {"Tunplot_o_max", 10}, {"EdSyn_choix_PC", 40}, {"Tuning_N_keys", 2},
+                            {"Tuning_leader", 0}});
+  p->setStateInformation(state.getData(), int(state.getSize()));
+  Deliver();
+  EXPECT_EQ(octaves->getMinValue(), 9) << "a pair lands exact, past its old upper thumb";
+  EXPECT_EQ(octaves->getMaxValue(), 10);
+  EXPECT_EQ(p->tunplot->o_min, 9);
+  EXPECT_EQ(p->tunplot->o_max, 10);
+  EXPECT_EQ(program->getValue(), 40);
+  EXPECT_EQ(keys->getSelectedId(), 3);
+  EXPECT_FALSE(leader->getToggleState());
+  EXPECT_EQ(p->edsyn->choix_PC, 40);
+  EXPECT_EQ(p->parameters->Host_value(3), 40);
+}
+
 TEST_F(Controls, MetersShowTheirScaleWithin0And1) {
   root().Make<juce::ProgressBar>(&Com::Lirvane_dis_tot, "Lirvane_dis_tot", hub().Lirvane_dis_tot_value);
   struct Case {
