@@ -235,6 +235,25 @@ TEST_F(State, TodaysFiveAttributeStatesStillLoad) {
   EXPECT_EQ(p.parameters->Host_value(1), 2);
 }
 
+#ifdef LIRVANE_FUZZ_SEEDS
+// The fuzz target's seed with both lists loads whole.
+TEST_F(State, TheListsSeedLoadsBothLists) {
+  juce::MemoryBlock seed;
+  ASSERT_TRUE(juce::File(LIRVANE_FUZZ_SEEDS "/state/lists").loadFileAsData(seed));
+  Alert_recorder alerts;
+  Processor p;
+  Load(p, seed);
+  EXPECT_TRUE(alerts.shown().empty()) << (alerts.shown().empty() ? "" : alerts.shown()[0].message);
+  EXPECT_EQ(p.tuning->L_temperaments_name, (std::vector<std::string>{"Adaptative", "Zarlino_3-7"}));
+  EXPECT_EQ(p.tuning->L_temperaments.size(), 2u);
+  EXPECT_EQ(p.tuning->temperament, 1);
+  ASSERT_EQ(p.manager->L_chords.size(), 1u);
+  ASSERT_EQ(p.manager->L_chords[0].size(), 1u);
+  EXPECT_EQ(p.manager->L_chords[0][0].key_in, 64);
+  EXPECT_EQ(p.manager->L_chords[0][0].L_n, (std::vector<int>{0, 1}));
+}
+#endif
+
 // Each row: the attribute text, whether the state loads at all, and a word the message must hold.
 TEST_F(State, DamagedStatesAreRefusedOrLoadedWithTheirFaultsNamed) {
   juce::MemoryBlock bad_header = Blob("<Params Tuning_i_dim=\"1\"/>");
