@@ -14,7 +14,7 @@
 #include "display/tunplot.h"
 #include "state/list_check.h"
 #include "state/state_attributes.h"
-#include "state/state_text_guard.h"
+#include "state/state_attributes_reader.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/STL.h"
@@ -54,16 +54,13 @@ bool Read_pair(const std::string& names_text, const std::string& entries_text, s
 }
 
 bool Parse_state(const void* data, int size, const std::vector<std::string>& constructed, Staged_state& state) {
-  if (const char* refused = state_text_refusal(data, size)) {
+  State_element xml;
+  const char* refused = nullptr;
+  if (!Read_state_element(data, size, xml, refused)) {
     logx(1, "Parameters::Load_parameters: %s, ignored", refused);
     return false;
   }
-  const auto* bytes = static_cast<const char*>(data);
-  const auto stated = juce::ByteOrder::littleEndianInt(bytes + 4);
-  const auto text = juce::String::fromUTF8(bytes + 8, int(juce::jmin<juce::uint32>(stated, juce::uint32(size - 8))));
-  // Only the root is read: the reader never descends into content.
-  const auto xml = juce::XmlDocument(text).getDocumentElement(true);
-  if (xml == nullptr || !xml->hasTagName("Params")) {
+  if (!juce::String::fromUTF8(xml.tag.c_str()).equalsIgnoreCase("Params")) {
     logx(1, "Parameters::Load_parameters: the saved state is not a Params element, ignored");
     return false;
   }
@@ -71,25 +68,27 @@ bool Parse_state(const void* data, int size, const std::vector<std::string>& con
   state.numbers.assign(rows.size(), 0.0);
   state.texts.assign(rows.size(), std::string());
   std::string clamped;
+  const std::string empty;
   for (std::size_t r = 0; r < rows.size(); r++) {
     const State_attribute& row = rows[r];
-    const bool present = xml->hasAttribute(row.key);
-    const juce::String value = xml->getStringAttribute(row.key);
+    const std::string* found = xml.Find(row.key);
+    const bool present = found != nullptr;
+    const std::string& value = present ? *found : empty;
     switch (row.type) {
       case Attribute_type::I:
       case Attribute_type::D: {
         const double read = !present ? row.default_number
-                            : row.type == Attribute_type::I ? double(std::atoi(value.toRawUTF8()))
-                                                            : value.getDoubleValue();
+                            : row.type == Attribute_type::I ? double(std::atoi(value.c_str()))
+                                                            : juce::String::fromUTF8(value.c_str()).getDoubleValue();
         state.numbers[r] = Loaded_number(row, read);
         if (present && state.numbers[r] != read) clamped += std::string(clamped.empty() ? "" : ", ") + row.key;
         break;
       }
       case Attribute_type::S:
-        state.texts[r] = present ? value.toStdString() : row.default_text ? row.default_text : constructed[r];
+        state.texts[r] = present ? value : row.default_text ? row.default_text : constructed[r];
         break;
       case Attribute_type::L:
-        state.texts[r] = present ? value.toStdString() : std::string();
+        state.texts[r] = value;
         break;
     }
   }
