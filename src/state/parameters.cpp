@@ -215,6 +215,8 @@ static void Refresh_control(Com& hub, const std::vector<State_attribute>& rows, 
 void Parameters::Apply_state(const Staged_state& state) {
   Com* hub = processor && processor->p_com ? p_com : nullptr;
   const auto& rows = State_attributes();
+  const auto sound = [this] { return edsyn->Selection_messages(); };
+  const auto sound_before = sound();
   for (std::size_t r = 0; r < rows.size(); r++) {
     const State_attribute& row = rows[r];
     const State_field field = row.field(*this);
@@ -234,7 +236,9 @@ void Parameters::Apply_state(const Staged_state& state) {
   // The audio side takes the restored settings: the open editor's next tick, or the instance's own push.
   manager->changed = 1;
   pitch->new_settings = 1;
-  edsyn->Queue_selection();  // the restored sound, and the views keep their restored octaves
+  // A restored sound other than the one playing goes to the synthesizer; the views keep their restored
+  // octaves.
+  if (sound() != sound_before) edsyn->Queue_selection();
   if (processor) processor->Push_settings();
   Push_host_parameters();
   if (!state.refusals.empty()) Show_alert("Lirvane", "The saved state was loaded with changes:" + state.refusals, {}, nullptr);

@@ -1,5 +1,6 @@
 // The panel core through the harness, in each edition: the editor and its hub, the heartbeat, the
 // refreshes from the model, the set-from-data rules and the small widgets.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -607,6 +608,28 @@ TEST_F(Restored, AStatePlaysTheSameWithoutAnEditorAsThroughOne) {
   const Midi_list through = Play(&state, true);
   EXPECT_EQ(without, through);
   EXPECT_NE(without, defaults) << "the state changes what is played";
+}
+
+// A state saved by one instance with a fixed temperament and breath turned into expression: a second
+// instance that loads it plays as the first did, with or without an editor, and unlike a default one.
+TEST_F(Restored, AnotherInstancesRichStatePlaysTheSame) {
+  if (!p->acceptsMidi()) GTEST_SKIP() << "this edition takes no MIDI";
+  const auto& names = p->tuning->L_temperaments_name;
+  const auto zarlino = std::find(names.begin(), names.end(), "Zarlino");
+  ASSERT_NE(zarlino, names.end());
+  const int index = int(zarlino - names.begin());
+  p->tuning->temperament = index;
+  p->tuning->opt_transform_midi_out = 1;
+  p->midi->choix_PC = 1;
+  juce::MemoryBlock state;
+  p->getStateInformation(state);
+  const Midi_list defaults = Play(nullptr, false);
+  const Midi_list without = Play(&state, false);
+  EXPECT_EQ(p->tuning->temperament, index);
+  EXPECT_EQ(p->tuning->opt_transform_midi_out, 1);
+  const Midi_list through = Play(&state, true);
+  EXPECT_EQ(without, through);
+  EXPECT_NE(without, defaults) << "the temperament changes the bends";
 }
 
 }  // namespace
