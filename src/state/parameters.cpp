@@ -248,9 +248,10 @@ void Parameters::Apply_state(const Staged_state& state) {
 // internal program from its parameter, keeps the restored one.
 void Parameters::Push_host_parameters() {
   const int settings[5] = {tuning->leader, tuning->i_dim, tuning->N_keys, edsyn->choix_PC, midi->choix_PC};
+  const unsigned automated = pending.load();  // the host's own changes since, applied next, are newer
   for (int index = 0; index < 5; ++index) {
     const auto* param = host_parameters[index];
-    if (param == nullptr) continue;
+    if (param == nullptr || (automated & (1u << index))) continue;
     const auto range = param->getNormalisableRange();
     if (settings[index] >= range.start && settings[index] <= range.end) Push_host_parameter(index, settings[index]);
   }
@@ -265,6 +266,7 @@ void Parameters::Transmit_Automation_Parameters(Processor*, int index) {
 }
 
 void Parameters::Handle_pending_automation() {
+  Apply_staged();  // a load staged before these changes comes first
   const unsigned changed = pending.exchange(0);
   for (int index = 0; index < 5; ++index)
     if (changed & (1u << index)) Handle_automation(index);

@@ -29,7 +29,6 @@ class Tunplot;
 
 class Parameters {
  public:
-  std::mutex mtx;
   Com* p_com = nullptr;  // set by the editor, used only while the processor's hub pointer is set
 
   struct Window_geometry {

@@ -183,6 +183,10 @@ TEST_F(State, TheDefaultStateHoldsEveryKeyInOrderInTheBinaryContainer) {
   EXPECT_EQ(xml->getNumAttributes(), 232);
   EXPECT_FALSE(xml->hasAttribute("Manager_password")) << "the access code never goes into a project";
   EXPECT_EQ(Xml_of(a).find('\n'), std::string::npos) << "one line";
+  Alert_recorder alerts;
+  Load(p, a);
+  EXPECT_TRUE(alerts.shown().empty()) << "its own state loads without a fault";
+  EXPECT_EQ(Save(p), a);
 }
 
 TEST_F(State, EverySettingAndBothListsComeBack) {
