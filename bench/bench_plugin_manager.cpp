@@ -76,7 +76,7 @@ struct Audio_side_probe {
   }
 };
 
-void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole_tick) {
+void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole_tick, bool idle = false) {
   static Four_instances setup;
   Processor& p = *setup.instances[0];
   Manager& m = *p.manager;
@@ -97,7 +97,7 @@ void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole
     if (new_dimension) p.tuning->i_dim = p.tuning->i_dim == 4 ? 3 : 4;
     if (hub)
       hub->timerCallback(0);
-    else
+    else if (!idle)
       m.Exchange();
     benchmark::DoNotOptimize(p.lattice->L_notes.data());
     // Ticks come 100 ms apart: back to back, the exchange would take the locks again before the
@@ -129,3 +129,5 @@ BENCHMARK_CAPTURE(Exchange_with_notes, settings_and_16_notes, false, false)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Exchange_with_notes, with_new_fraction_table, true, false)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Exchange_with_notes, whole_heartbeat_tick, false, true)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+// No exchange at all: the waits the machine alone makes the waiting thread see, the floor of the others.
+BENCHMARK_CAPTURE(Exchange_with_notes, no_exchange, false, false, true)->Iterations(20000)->Unit(benchmark::kMicrosecond);

@@ -58,13 +58,7 @@ struct Instance {
         static const aplug_host_ops host = {[](void *, int32_t, int32_t) {}, [](void *, const char *) {}, nullptr};
         h = synth_plugin_ops.init(&host, nullptr);
         synth_plugin_ops.start(h, 8, kBlock);
-        aplug_info info;
-        synth_plugin_ops.info(&info);
-        for (int i = 0; i < info.nctl; i++) {
-            aplug_ctlinfo ci;
-            synth_plugin_ops.ctlinfo(i, &ci);
-            synth_plugin_ops.onctl(h, i, ci.defval);
-        }
+        aplug_set_default_controls(&synth_plugin_ops, h);
         out[0] = l.data();
         out[1] = r.data();
     }

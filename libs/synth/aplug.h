@@ -63,6 +63,9 @@ struct aplug_ops {
     int (*scanval)(int32_t ctl, int32_t *val, const char *text);                // 16: 1 or 0
 };
 
+// Every control of a started instance at its default, as a host sets them after the start.
+void aplug_set_default_controls(const struct aplug_ops *ops, aplug_handle h);
+
 // The engine's tables. The synthesizer's is complete; the effects leave some entries null.
 extern const struct aplug_ops synth_plugin_ops;
 extern const struct aplug_ops sat_plugin_ops;

@@ -61,6 +61,7 @@ void Markov::Insert_dans_liste_avec_bon_ordre(Midi_event& ev) {
     Affiche_liste_event_midi();
   }
   bool first = false;
+  bool at_front = false;
   {
     std::lock_guard<std::mutex> lock(mtx_liste);
     auto& list = liste_event_midi;
@@ -102,11 +103,13 @@ void Markov::Insert_dans_liste_avec_bon_ordre(Midi_event& ev) {
           if (!(ev.t < before->t)) break;
           it = before;
         }
+        at_front = it == list.begin();
         list.insert(it, ev);
       }
     }
   }
   if (first) Wake_musician(false);
+  if (first || at_front) Wake_player_for_earlier_event();
   if (trace) {
     std::cout << "     Markov:: Fin de Insert_dans_liste_avec_bon_ordre()" << std::endl
               << "     ----------------------" << std::endl

@@ -194,12 +194,15 @@ class Markov {
   bool Sleep_until(double t, bool player);
   void Wake_sleepers();
   void Wake_musician(bool notify_flag);
+  void Wake_player_for_earlier_event();
 
  private:
   void Join_previous_run();
   std::mutex mtx_sleep;
   std::condition_variable cv_sleep;
   std::atomic<bool> flushing{false};  // Shutdown: the player sends its notes' ends and leaves
+  // An event queued ahead of every other one: a player asleep on a later event must play it first.
+  bool earlier_queued = false;  // under mtx_sleep
   friend class Musician;
 };
 

@@ -22,12 +22,20 @@ void Banner(const char* name) {
 
 bool Markov::Sleep_until(double t, bool player) {
   std::unique_lock<std::mutex> lock(mtx_sleep);
-  if (player) return clock->Sleep_until(cv_sleep, lock, t, [this] { return bool(flushing); });
+  if (player) return clock->Sleep_until(cv_sleep, lock, t, [this] { return flushing || earlier_queued; });
   return clock->Sleep_until(cv_sleep, lock, t, [this] { return etat_composer != 1 || flushing; });
 }
 
 void Markov::Wake_sleepers() {
   { std::lock_guard<std::mutex> lock(mtx_sleep); }
+  cv_sleep.notify_all();
+}
+
+void Markov::Wake_player_for_earlier_event() {
+  {
+    std::lock_guard<std::mutex> lock(mtx_sleep);
+    earlier_queued = true;
+  }
   cv_sleep.notify_all();
 }
 
@@ -86,6 +94,10 @@ void Markov::Start() {
     musician->notified = false;
   }
   flushing = false;
+  {
+    std::lock_guard<std::mutex> lock(mtx_sleep);
+    earlier_queued = false;
+  }
   etat_composer = 1;
   try {
     th_musician = std::thread(&Markov::Start_musician, this);
@@ -194,9 +206,17 @@ void Musician::Loop_musician() {
     }
     if (pause > 0) {
       if (verbose) std::cout << "musician, on va se mettre en sleep," << std::endl;
-      if (m.Sleep_until(t0 + m_ev.t, true)) {  // the instance goes: this event too is left to the flush
+      if (m.Sleep_until(t0 + m_ev.t, true)) {
+        // The instance goes (this event too is left to the flush), or the composer queued an earlier
+        // event: this one goes back before every event of its time or later, and the loop takes the first.
+        {
+          std::lock_guard<std::mutex> lock(m.mtx_sleep);
+          m.earlier_queued = false;
+        }
         std::lock_guard<std::mutex> lock(m.mtx_liste);
-        m.liste_event_midi.push_front(m_ev);
+        auto& list = m.liste_event_midi;
+        list.insert(std::find_if(list.begin(), list.end(), [&](const Midi_event& e) { return !(e.t < m_ev.t); }),
+                    m_ev);
         continue;
       }
       if (verbose) std::cout << "musician, sleep termine, on continue.." << std::endl;

@@ -316,11 +316,7 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
   engine_block_frames = block;
   engine_outputs = info.nout;
   sample_rate_code = code;
-  for (int i = 0; i < info.nctl; ++i) {
-    aplug_ctlinfo ci{};
-    ops.ctlinfo(i, &ci);
-    ops.onctl(midisyn.instance, i, ci.defval);
-  }
+  aplug_set_default_controls(&ops, midisyn.instance);
   // The engine starts every channel on its first patch: it takes the chosen instrument before the first
   // block, whether or not the editor (which also sends the instrument's levels) has been opened.
   // The choice is the message thread's: it is read through the gate.

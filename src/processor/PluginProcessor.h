@@ -61,13 +61,16 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   // audio-side tuning and the shared lattice and appends what results to `results`. May rewrite the
   // message's status byte (a note-on of a sounding key becomes its note-off).
   void Treatment_midi_message(Midi_message& message, Midi_list& results);
-  // The note-on group of one note on output channel ch_out: the position code in the form the GUI-side
-  // tuning's opt_STM_mode chooses, the pitch bend for d = pitch_out - key_out, controller 2 = vel and the
-  // note-on. `position` is absolute (relative to the lattice origin). Appends only; takes no lock.
-  void Add_STM_message_note_on(int ch_in, int key_in, const std::vector<int>& position, int lead, int ch_out,
-                               int key_out, int vel, double d, Midi_list& list);
-  // The same for a lattice position without a key (the displays): its pitch from the GUI-side lattice
-  // copy's origin, output channel 0.
+  // The note-on group of one note on output channel ch_out: the position code in the form `mode` chooses
+  // (0 controllers with the note's identity, 1 SysEx, 2 none), the pitch bend for d = pitch_out - key_out,
+  // controller 2 = vel and the note-on. `position` is absolute (relative to the lattice origin). The note
+  // treatment passes the GUI-side tuning's opt_STM_mode; what the panel queues into a manager list (a
+  // chord played or sent again, a click on a view) passes 0, so that its release finds the note.
+  // Appends only; takes no lock.
+  void Add_STM_message_note_on(int mode, int ch_in, int key_in, const std::vector<int>& position, int lead,
+                               int ch_out, int key_out, int vel, double d, Midi_list& list);
+  // The controller form for a lattice position without a key (the displays' clicks): its pitch from the
+  // GUI-side lattice copy's origin, output channel 0.
   void Add_STM_message_note_on(int ch_in, const std::vector<int>& position, int lead, int vel, Midi_list& list);
   // The note-off group; mode is the GUI-side tuning's opt_STM_mode (0: with the note's identity).
   void Add_STM_message_note_off(int mode, int ch_in, int key_in, int ch_out, int key_out, Midi_list& list);

@@ -393,7 +393,7 @@ void Manager::play_chord() {
           Append_message(m.L_midi, {Status(0xB0, n.ch_in), 2, Data_byte(n.vel)});
         } else if (!s) {
           std::lock_guard<std::mutex> lock_list(mtx_L_midi);
-          processor->Add_STM_message_note_on(n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
+          processor->Add_STM_message_note_on(0, n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
                                              n.pitch_out - n.key_out, L_midi);
         }
       }
@@ -424,7 +424,7 @@ void Manager::Re_Emit_chord() {
       Processor* owner = Processor::Owner_of(n);
       Manager& m = *owner->manager;
       std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
-      owner->Add_STM_message_note_on(n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
+      owner->Add_STM_message_note_on(0, n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
                                      n.pitch_n - n.key_out, m.L_midi);
     }
   }

@@ -5,10 +5,9 @@
 #include "processor/message_storage.h"
 #include "processor/note_messages.h"
 
-void Processor::Add_STM_message_note_on(int ch_in, int key_in, const std::vector<int>& position, int lead, int ch_out,
-                                        int key_out, int vel, double d, Midi_list& list) {
+void Processor::Add_STM_message_note_on(int mode, int ch_in, int key_in, const std::vector<int>& position, int lead,
+                                        int ch_out, int key_out, int vel, double d, Midi_list& list) {
   const unsigned char n = static_cast<unsigned char>(ch_out & 0x0F);
-  const int mode = tuning->opt_STM_mode;
   auto exponent = [&](int i) { return Exponent_byte(i < int(position.size()) ? position[i] : 0); };
   if (mode == 0) {
     Append_message(list, {static_cast<unsigned char>(0xB0 + n), 14, 3});
@@ -33,7 +32,7 @@ void Processor::Add_STM_message_note_on(int ch_in, const std::vector<int>& posit
                                         Midi_list& list) {
   const double pitch = lattice->X0 + Pitch_x(position);
   const int key_out = static_cast<int>(std::floor(pitch + 0.5));
-  Add_STM_message_note_on(ch_in, key_out, position, lead, 0, key_out, vel, pitch - key_out, list);
+  Add_STM_message_note_on(0, ch_in, key_out, position, lead, 0, key_out, vel, pitch - key_out, list);
 }
 
 void Processor::Add_STM_message_note_off(int mode, int ch_in, int key_in, int ch_out, int key_out, Midi_list& list) {

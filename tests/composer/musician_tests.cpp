@@ -177,6 +177,27 @@ TEST_F(Run, ShutdownDuringALongRestEndsTheNotesAtOnce) {
   EXPECT_EQ(Processor_for_Markov, nullptr);
 }
 
+TEST_F(Run, AnEventQueuedAheadOfTheOneThePlayerSleepsOnIsPlayedAtItsTime) {
+  // The player waits for a note's end ten minutes on; the composer then queues a start for now.
+  markov->etat_composer = 1;
+  markov->liste_event_midi = {Event(1, 600.0, 60, 0)};
+  testing::internal::CaptureStdout();
+  auto player = std::async(std::launch::async, [&] { musician.Loop_musician(); });
+  std::this_thread::sleep_for(50ms);  // asleep on the end (were it not yet, the start simply comes first)
+  Midi_event start = Event(1, 0.0, 62, 80);
+  markov->Insert_dans_liste_avec_bon_ordre(start);
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (Fake_instances::Count() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(Fake_instances::Count(), 2u) << "the start waited behind the later end";
+  markov->Shutdown();
+  EXPECT_TRUE(Ends(player));
+  testing::internal::GetCapturedStdout();
+  {
+    std::lock_guard<std::mutex> lock(markov->mtx_liste);
+    EXPECT_TRUE(markov->liste_event_midi.empty() || markov->liste_event_midi.front().t == 600.0);
+  }
+}
+
 struct Recorded_hub {
   static std::vector<std::string>& calls() {
     static std::vector<std::string> c;

@@ -34,13 +34,7 @@ int fuzz_midi(const uint8_t *data, size_t size)
     aplug_handle h = synth_plugin_ops.init(&host, nullptr);
     if (!h || !synth_plugin_ops.start(h, rate_48k, block))
         __builtin_trap();  // the default bank always starts
-    aplug_info info;
-    synth_plugin_ops.info(&info);
-    for (int32_t i = 0; i < info.nctl; i++) {
-        aplug_ctlinfo ci;
-        synth_plugin_ops.ctlinfo(i, &ci);
-        synth_plugin_ops.onctl(h, i, ci.defval);
-    }
+    aplug_set_default_controls(&synth_plugin_ops, h);
     size_t from = 0;
     for (size_t i = 0; i <= size; i++)
         if (i == size || data[i] == 0xFD) {

@@ -363,6 +363,17 @@ TEST_F(Managers, ReEmitChordRestartsEveryNoteThroughItsOwnerWithoutBends) {
       EXPECT_EQ((Bytes{m[1], m[2]}), (Bytes{0, 64})) << "A sends no bend now";
     }
   }
+  // Without a position code in A's groups (A then reads none either), the re-sent notes still carry their
+  // identity in, so the player's note-offs end them.
+  a.tuning->opt_STM_mode = 2;
+  a.manager->Re_Emit_chord();
+  Blocks();
+  ASSERT_EQ(lirvane1->L_notes.size(), 3u);
+  Block(a, {{0x80, 60, 0}, {0x80, 64, 0}});
+  Block(b, {{0x80, 67, 0}});
+  Blocks();
+  EXPECT_TRUE(lirvane1->L_notes.empty());
+  EXPECT_EQ(Sounding_count(), 0);
 }
 
 TEST_F(Managers, ResetPitchOnlyWithoutNotesAndAutomaticallyOnThe21stEmptyTick) {

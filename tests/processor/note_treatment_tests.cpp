@@ -127,17 +127,18 @@ TEST_F(Treatment, TheGroupsTakeTheFormOfThePositionCodeSetting) {
 TEST_F(Treatment, EncodingOfExponentsBendsAndTheShortForm) {
   Processor p;
   Midi_list out;
-  p.Add_STM_message_note_on(0, 60, {-1, -64, 63, 64, 100, -65}, 1, 2, 60, 100, -0.5, out);
+  p.Add_STM_message_note_on(0, 0, 60, {-1, -64, 63, 64, 100, -65}, 1, 2, 60, 100, -0.5, out);
   EXPECT_EQ(Messages(out.begin() + 1, out.begin() + 9),
             (Messages{{0xB2, 21, 127}, {0xB2, 22, 64}, {0xB2, 23, 63}, {0xB2, 24, 63}, {0xB2, 53, 63},
                       {0xB2, 54, 64}, {0xB2, 55, 0}, {0xB2, 56, 0}}));
   EXPECT_EQ(out[12], (Bytes{0xE2, 0, 48}));
   for (auto [d, lsb, msb] : {std::tuple{2.5, 127, 127}, std::tuple{-2.5, 0, 0}, std::tuple{0.25, 0, 72}}) {
     out.clear();
-    p.Add_STM_message_note_on(0, 60, {0}, 1, 0, 60, 100, d, out);
+    p.Add_STM_message_note_on(0, 0, 60, {0}, 1, 0, 60, 100, d, out);
     EXPECT_EQ(out[12], (Bytes{0xE0, static_cast<unsigned char>(lsb), static_cast<unsigned char>(msb)})) << d;
   }
   out.clear();
+  p.tuning->opt_STM_mode = 2;  // a click on a view keeps the controller form: its release must find it
   p.Add_STM_message_note_on(3, {0, 1}, 1, 90, out);  // 3/1 above the origin: 79.0196
   EXPECT_EQ(Messages(out.begin(), out.end()), on_group(0, 3, 79, {0, 1}, 1, 8272, 90, 79));
   out.clear();

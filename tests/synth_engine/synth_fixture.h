@@ -34,16 +34,7 @@ inline std::string sine_bank(const std::string &patches)
 }
 
 // Every control of an engine instance at its default, as the plug-in sets them when it starts the engine.
-inline void set_default_controls(aplug_handle h)
-{
-    aplug_info info;
-    synth_plugin_ops.info(&info);
-    for (int i = 0; i < info.nctl; i++) {
-        aplug_ctlinfo ci;
-        synth_plugin_ops.ctlinfo(i, &ci);
-        synth_plugin_ops.onctl(h, i, ci.defval);
-    }
-}
+inline void set_default_controls(aplug_handle h) { aplug_set_default_controls(&synth_plugin_ops, h); }
 
 struct SynthTest : ::testing::Test {
     TempDir dir;
