@@ -33,9 +33,22 @@ struct Staged_state {
   std::vector<std::vector<Note>> chords;
   std::string refusals;  // what the user is told: the lists refused, the values brought into range
   juce::MemoryBlock blob;
+  // The host parameters that took their loaded setting when the load was made: from then on each one
+  // holds the newest value, the load's or the host's own later change.
+  bool host_holds[5] = {};
 };
 
 namespace {
+
+// The settings of the five host parameters, in index order.
+const char* const host_keys[5] = {"Tuning_leader", "Tuning_i_dim", "Tuning_N_keys", "EdSyn_choix_PC", "Midi_choix_PC"};
+
+std::size_t Row_of(const char* key) {
+  const auto& rows = State_attributes();
+  for (std::size_t r = 0; r < rows.size(); r++)
+    if (std::strcmp(rows[r].key, key) == 0) return r;
+  return rows.size();
+}
 
 // One names-and-entries pair: both read and checked, or the pair is refused and the lists stay.
 template <class Entries, class Read, class Check>
@@ -92,11 +105,7 @@ bool Parse_state(const void* data, int size, const std::vector<std::string>& con
         break;
     }
   }
-  auto text_of = [&](const char* key) -> const std::string& {
-    for (std::size_t r = 0; r < rows.size(); r++)
-      if (std::strcmp(rows[r].key, key) == 0) return state.texts[r];
-    return state.texts[0];
-  };
+  auto text_of = [&](const char* key) -> const std::string& { return state.texts[Row_of(key)]; };
   state.temperaments_ok =
       Read_pair(text_of("S_Tuning_L_temperaments_name"), text_of("S_Tuning_L_temperaments"), state.temperament_names,
                 state.temperaments, Read_temperament_list, Temperament_list_refusal, "The temperament list", state.refusals);
@@ -170,6 +179,7 @@ void Parameters::Save_parameters(juce::MemoryBlock& destData) {
 void Parameters::Load_parameters(Processor*, const void* data, int sizeInBytes) {
   auto state = std::make_unique<Staged_state>();
   if (!Parse_state(data, sizeInBytes, constructed_text, *state)) return;
+  Push_host_parameters(*state);
   if (juce::MessageManager::existsAndIsCurrentThread()) {
     staged.reset();
     Apply_state(*state);
@@ -215,16 +225,24 @@ static void Refresh_control(Com& hub, const std::vector<State_attribute>& rows, 
 void Parameters::Apply_state(const Staged_state& state) {
   Com* hub = processor && processor->p_com ? p_com : nullptr;
   const auto& rows = State_attributes();
+  std::size_t host_rows[5];
+  for (int index = 0; index < 5; ++index) host_rows[index] = Row_of(host_keys[index]);
+  const auto host_index = [&](std::size_t r) {
+    for (int index = 0; index < 5; ++index)
+      if (host_rows[index] == r && state.host_holds[index]) return index;
+    return -1;
+  };
   const auto sound = [this] { return edsyn->Selection_messages(); };
   const auto sound_before = sound();
   for (std::size_t r = 0; r < rows.size(); r++) {
     const State_attribute& row = rows[r];
     const State_field field = row.field(*this);
     if (!field.Exists()) continue;
+    const int index = host_index(r);
     if (row.type == Attribute_type::S || row.type == Attribute_type::L)
       *field.s = state.texts[r];
-    else
-      field.Set_number(state.numbers[r]);
+    else  // a host parameter's setting follows the parameter, which the host may have changed since the load
+      field.Set_number(index >= 0 ? double(Host_value(index)) : state.numbers[r]);
     // The lists are in place before the temperament and chord choices that follow refill their items.
     if (std::strcmp(row.key, "S_Manager_L_chords") == 0) Apply_lists(state);
     if (hub) Refresh_control(*hub, rows, r);
@@ -240,20 +258,23 @@ void Parameters::Apply_state(const Staged_state& state) {
   // octaves.
   if (sound() != sound_before) edsyn->Queue_selection();
   if (processor) processor->Push_settings();
-  Push_host_parameters();
   if (!state.refusals.empty()) Show_alert("Lirvane", "The saved state was loaded with changes:" + state.refusals, {}, nullptr);
 }
 
-// Each host parameter follows the loaded setting when it can hold it, so that the editor, which takes the
-// internal program from its parameter, keeps the restored one.
-void Parameters::Push_host_parameters() {
-  const int settings[5] = {tuning->leader, tuning->i_dim, tuning->N_keys, edsyn->choix_PC, midi->choix_PC};
-  const unsigned automated = pending.load();  // the host's own changes since, applied next, are newer
+// Each host parameter takes the loaded setting when it can hold it, so that the editor, which takes the
+// internal program from its parameter, keeps the restored one. It is done on the loading thread, in the
+// order of the host's calls: a change the host makes after the load lands on top of it, and the message
+// thread, when it applies a staged load, takes the parameter's value and writes no parameter itself.
+void Parameters::Push_host_parameters(Staged_state& state) {
   for (int index = 0; index < 5; ++index) {
     const auto* param = host_parameters[index];
-    if (param == nullptr || (automated & (1u << index))) continue;
+    const std::size_t r = Row_of(host_keys[index]);
+    if (param == nullptr || !State_attributes()[r].field(*this).Exists()) continue;
+    const int setting = int(state.numbers[r]);
     const auto range = param->getNormalisableRange();
-    if (settings[index] >= range.start && settings[index] <= range.end) Push_host_parameter(index, settings[index]);
+    if (setting < range.start || setting > range.end) continue;
+    Push_host_parameter(index, setting);
+    state.host_holds[index] = true;
   }
 }
 
@@ -316,7 +337,6 @@ void Parameters::Handle_automation(int index) {
       midi->af_choix_PC();
       break;
   }
-  static const char* const keys[5] = {"Tuning_leader", "Tuning_i_dim", "Tuning_N_keys", "EdSyn_choix_PC", "Midi_choix_PC"};
-  if (processor && processor->p_com && p_com) Set_control(*p_com, keys[index]);
+  if (processor && processor->p_com && p_com) Set_control(*p_com, host_keys[index]);
   if (processor) processor->Push_settings();
 }

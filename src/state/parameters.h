@@ -90,14 +90,15 @@ class Parameters {
   // A host parameter's current value as its handler reads it: a boolean as value >= 0.5, the others
   // rounded to an integer.
   int Host_value(int index) const;
-  // Sets host parameter `index` to `value` and tells the host, when it differs (message thread).
+  // Sets host parameter `index` to `value` and tells the host, when it differs (the message thread, or a
+  // host's thread loading a state).
   void Push_host_parameter(int index, int value);
 
  private:
   void Apply_state(const Staged_state& state);
   void Apply_lists(const Staged_state& state);
   void Apply_staged();
-  void Push_host_parameters();
+  void Push_host_parameters(Staged_state& state);
   void Handle_automation(int index);
   void Handle_pending_automation();
 

@@ -344,6 +344,38 @@ TEST_F(State, ALoadFromAnotherThreadIsStagedForTheMessageThread) {
   EXPECT_NE(Save(p), state);
 }
 
+// The host's change of a parameter after a load is newer than the load, however late the message thread
+// applies it; a change before the load gives way to it. A host writes a parameter's value before it tells
+// the listeners: the last row holds the message thread's apply in between.
+TEST_F(State, AHostChangeAfterAStagedLoadIsNeverUndoneByIt) {
+  enum class Change { before_load, told_before_apply, told_after_apply };
+  const struct {
+    const char* name;
+    Change change;
+    int program;
+  } cases[] = {{"changed before the load", Change::before_load, 33},
+               {"changed and told before the staged load is applied", Change::told_before_apply, 74},
+               {"written before the staged load is applied, told after it", Change::told_after_apply, 74}};
+  for (const auto& c : cases) {
+    Processor p;
+    auto* param = p.parameters->host_parameters[3];  // EdSyn_choix_PC
+    const float host_value = param->convertTo0to1(74.0f);
+    const juce::MemoryBlock state = Blob("<Params Tuning_i_dim=\"1\" EdSyn_choix_PC=\"33\"/>");
+    if (c.change == Change::before_load) param->setValueNotifyingHost(host_value);
+    std::thread host([&] { Load(p, state); });
+    host.join();
+    EXPECT_EQ(Save(p), state) << c.name << ": a save meanwhile returns the staged state";
+    if (c.change == Change::told_before_apply) param->setValueNotifyingHost(host_value);
+    if (c.change == Change::told_after_apply) param->setValue(host_value);
+    Deliver();
+    if (c.change == Change::told_after_apply) param->sendValueChangedMessageToListeners(host_value);
+    Deliver();
+    EXPECT_EQ(p.edsyn->choix_PC, c.program) << c.name;
+    EXPECT_EQ(p.parameters->Host_value(3), c.program) << c.name << ": the host's parameter";
+    EXPECT_EQ(p.tuning->i_dim, 1) << c.name << ": the rest of the load";
+  }
+}
+
 TEST_F(State, TwoHostParametersSetAtOnceFromTwoThreadsBothLand) {
   Processor p;
   auto set = [&](int index, int value) {
