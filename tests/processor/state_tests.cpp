@@ -239,6 +239,38 @@ TEST_F(State, TodaysFiveAttributeStatesStillLoad) {
   EXPECT_EQ(p.parameters->Host_value(1), 2);
 }
 
+// The states kept as files beside the tests: this version's default state, its rich state (every setting
+// off its default, a temperament and a chord more, as Set_non_default makes it) and the five-attribute
+// state of earlier versions. Every edition loads each without a message and saves the first two as they
+// are: a state moves between editions, and the host tests hand the rich one to the built bundles.
+TEST_F(State, EveryEditionLoadsTheKeptStatesAndSavesThemAsTheyAre) {
+  const juce::File folder(LIRVANE_STATE_FIXTURES);
+  // A kept state that this version saves otherwise is written beside it, as NAME.new, to be looked at.
+  auto expect_kept = [&](const char* name, const std::string& saved) {
+    const std::string kept = folder.getChildFile(name).loadFileAsString().toStdString();
+    if (saved != kept) folder.getChildFile(juce::String(name) + ".new").replaceWithText(saved);
+    EXPECT_EQ(saved, kept) << name << " differs from this version's save: see " << name << ".new beside it";
+  };
+  const struct {
+    const char* name;
+    bool saved_as_is;
+  } kept[] = {{"default.xml", true}, {"rich.xml", true}, {"five_attributes.xml", false}};
+  for (const auto& k : kept) {
+    const std::string text = folder.getChildFile(k.name).loadFileAsString().toStdString();
+    ASSERT_FALSE(text.empty()) << k.name;
+    Alert_recorder alerts;
+    Processor p;
+    Load(p, Blob(text));
+    EXPECT_TRUE(alerts.shown().empty()) << k.name << ": " << (alerts.shown().empty() ? "" : alerts.shown()[0].message);
+    if (k.saved_as_is) expect_kept(k.name, Xml_of(Save(p)));
+  }
+  Processor a;
+  expect_kept("default.xml", Xml_of(Save(a)));
+  Set_non_default(*a.parameters);
+  Add_temperament_and_chord(a);
+  expect_kept("rich.xml", Xml_of(Save(a)));
+}
+
 #ifdef LIRVANE_FUZZ_SEEDS
 // The fuzz target's seed with both lists loads whole.
 TEST_F(State, TheListsSeedLoadsBothLists) {
