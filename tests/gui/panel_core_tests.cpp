@@ -11,6 +11,7 @@
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/alert_box.h"
+#include "gui/model_text.h"
 #include "gui/set_from_data.h"
 #include "gui/widgets.h"
 #include "panel_harness.h"
@@ -131,6 +132,58 @@ TEST_F(Panel, ARestoredProgramStaysOverTheParametersAndBecomesIt) {
   Deliver();
   EXPECT_EQ(p->edsyn->choix_PC, 50);
   EXPECT_EQ(p->parameters->Host_value(3), 50);
+}
+
+// The kept rich state (every setting off its default, a temperament and a chord more) loaded with the
+// editor open: each control of the pages shows its restored value, and the handlers that its refresh
+// sets off (a combo's and a two-value slider's notices come later) store nothing and queue nothing for
+// the MIDI out.
+TEST_F(Panel, ARichStateLoadedWithTheEditorOpenShowsInEveryControl) {
+  const std::string rich = juce::File(LIRVANE_STATE_FIXTURES "/rich.xml").loadFileAsString().toStdString();
+  ASSERT_FALSE(rich.empty());
+  juce::MemoryBlock state, loaded, later;
+  const juce::uint32 magic = 0x21324356, size = juce::uint32(rich.size());
+  state.append(&magic, 4);
+  state.append(&size, 4);
+  state.append(rich.data(), rich.size() + 1);
+  {
+    std::lock_guard<std::mutex> lock(p->midi->mtx_L_midi_messages);
+    p->midi->L_midi_messages.clear();
+  }
+  p->setStateInformation(state.getData(), int(state.getSize()));
+  p->getStateInformation(loaded);
+  Deliver();
+  p->getStateInformation(later);
+  EXPECT_TRUE(later == loaded) << "the handlers that followed the refresh stored nothing";
+  for (const Set_from_data_row& row : Set_from_data_table()) {
+    if (row.control == nullptr || row.field == nullptr) continue;  // a refresh or a meter
+    juce::Component* control = row.control(hub());
+    const Model_field field = row.field(hub());
+    if (control == nullptr || !field.Exists()) continue;
+    const double value = field.Number();
+    switch (row.kind) {
+      case Control_kind::toggle:
+        EXPECT_EQ(static_cast<juce::Button*>(control)->getToggleState(), value != 0) << row.key;
+        break;
+      case Control_kind::combo:
+        EXPECT_EQ(static_cast<juce::ComboBox*>(control)->getSelectedId(), int(value) + 1) << row.key;
+        break;
+      case Control_kind::slider:
+        EXPECT_NEAR(static_cast<juce::Slider*>(control)->getValue(), value, 1e-9) << row.key;
+        break;
+      case Control_kind::range:
+        EXPECT_EQ(static_cast<juce::Slider*>(control)->getMinValue(), value) << row.key;
+        EXPECT_EQ(static_cast<juce::Slider*>(control)->getMaxValue(), row.upper(hub()).Number()) << row.key;
+        break;
+      case Control_kind::text:
+        if (field.s) EXPECT_EQ(static_cast<juce::TextEditor*>(control)->getText(), Model_text(*field.s)) << row.key;
+        break;
+      default:
+        break;
+    }
+  }
+  std::lock_guard<std::mutex> lock(p->midi->mtx_L_midi_messages);
+  EXPECT_TRUE(p->midi->L_midi_messages.empty()) << "nothing is queued for the MIDI out";
 }
 
 TEST_F(Panel, ARestoredExternalInstrumentStaysAndIsQueued) {

@@ -39,6 +39,13 @@ std::vector<Host_case> all_host_cases() {
   return cases;
 }
 
+std::vector<Host_case> midi_host_cases() {
+  std::vector<Host_case> cases;
+  for (const auto& c : all_host_cases())
+    if (juce::String(c.bundle->edition) != "Lirvane_Analyzer") cases.push_back(c);
+  return cases;
+}
+
 const Host_bundle& host_bundle(const char* edition) {
   for (auto& b : host_bundles)
     if (juce::String(b.edition) == edition) return b;

@@ -20,6 +20,7 @@ struct Host_case {
 };
 
 std::vector<Host_case> all_host_cases();
+std::vector<Host_case> midi_host_cases();  // the editions that take MIDI: all but the Analyzer
 const Host_bundle& host_bundle(const char* edition);
 
 // Loads one instance of the bundle; fails the current test (and returns null) when it cannot.

@@ -92,13 +92,6 @@ Sound Sound_of(const Played& played) {
 
 class Host_replay : public testing::TestWithParam<Host_case> {};
 
-std::vector<Host_case> replay_cases() {
-  std::vector<Host_case> cases;
-  for (const auto& c : all_host_cases())
-    if (juce::String(c.bundle->edition) != "Lirvane_Analyzer") cases.push_back(c);
-  return cases;
-}
-
 // A takes a rich state (a fixed temperament, breath sent on as expression, another program), plays a
 // chord and goes; B loads what the host kept of A: the same MIDI out and audio, unlike a default instance.
 TEST_P(Host_replay, ASecondInstanceLoadingTheFirstsStatePlaysAsItDid) {
@@ -144,7 +137,7 @@ TEST_P(Host_replay, ASecondInstanceLoadingTheFirstsStatePlaysAsItDid) {
     EXPECT_GT(std::abs(Sound_of(by_default).level - a_sound.level), 0.1 * a_sound.level) << "its program sounds";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundles, Host_replay, testing::ValuesIn(replay_cases()),
+INSTANTIATE_TEST_SUITE_P(Bundles, Host_replay, testing::ValuesIn(midi_host_cases()),
                          [](const testing::TestParamInfo<Host_case>& info) { return info.param.label(); });
 
 }  // namespace

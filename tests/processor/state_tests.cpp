@@ -288,6 +288,35 @@ TEST_F(State, TheListsSeedLoadsBothLists) {
   EXPECT_EQ(p.manager->L_chords[0][0].key_in, 64);
   EXPECT_EQ(p.manager->L_chords[0][0].L_n, (std::vector<int>{0, 1}));
 }
+// What the state fuzz target keeps and starts from, loaded into a real instance: nothing ends outside its
+// range or its list limits, and a save, a load and a save again give the same state.
+TEST_F(State, EveryKeptFuzzInputLoadsWithinRangeAndSavesStably) {
+  int inputs = 0;
+  for (const char* folder : {LIRVANE_FUZZ_SEEDS "/state", LIRVANE_FUZZ_REGRESSIONS "/state"})
+    for (const auto& file : juce::File(folder).findChildFiles(juce::File::findFiles, false)) {
+      juce::MemoryBlock bytes;
+      ASSERT_TRUE(file.loadFileAsData(bytes));
+      Alert_recorder alerts;
+      Processor p;
+      Load(p, bytes);
+      for (const State_attribute& row : State_attributes()) {
+        const State_field field = row.field(*p.parameters);
+        if (!field.Exists() || field.s) continue;
+        EXPECT_TRUE(field.Number() >= row.min && field.Number() <= row.max) << file.getFileName() << " " << row.key;
+      }
+      EXPECT_LE(p.tuning->L_temperaments.size(), 1000u);
+      EXPECT_EQ(p.tuning->L_temperaments.size(), p.tuning->L_temperaments_name.size());
+      EXPECT_LE(p.manager->L_chords.size(), 1000u);
+      EXPECT_EQ(p.manager->L_chords.size(), p.manager->L_chords_name.size());
+      const juce::MemoryBlock saved = Save(p);
+      Processor q;
+      Load(q, saved);
+      EXPECT_EQ(Save(q), saved) << file.getFileName() << ": save, load, save";
+      ++inputs;
+    }
+  EXPECT_GE(inputs, 10);
+}
+
 #endif
 
 // Each row: the attribute text, whether the state loads at all, and a word the message must hold.
