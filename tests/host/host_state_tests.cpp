@@ -8,6 +8,7 @@
 
 #include "../synth_engine/spectrum.h"
 #include "host_fixture.h"
+#include "support/state_readings.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ std::unique_ptr<juce::XmlElement> Kept_state(const char* name) {
 
 class Host_state : public testing::TestWithParam<Host_case> {};
 
-// Every setting off its default, a temperament and a chord more: each attribute comes back as it went in,
-// and the host shows the restored program.
+// Every setting off its default, a temperament and a chord more: each attribute comes back as it went in
+// (the playing's own readings aside), and the host shows the restored program.
 TEST_P(Host_state, ARichStateComesBackWhole) {
   auto p = load_plugin(GetParam());
   ASSERT_NE(p, nullptr);
@@ -31,7 +32,8 @@ TEST_P(Host_state, ARichStateComesBackWhole) {
   ASSERT_EQ(own->getNumAttributes(), rich->getNumAttributes());
   for (int i = 0; i < rich->getNumAttributes(); ++i) {
     EXPECT_EQ(own->getAttributeName(i), rich->getAttributeName(i));
-    EXPECT_EQ(own->getAttributeValue(i), rich->getAttributeValue(i)) << rich->getAttributeName(i);
+    if (!Read_from_the_playing(rich->getAttributeName(i).toStdString()))
+      EXPECT_EQ(own->getAttributeValue(i), rich->getAttributeValue(i)) << rich->getAttributeName(i);
   }
   // An LV2 host learns the value from the blocks that follow.
   juce::AudioProcessorParameter* program = nullptr;

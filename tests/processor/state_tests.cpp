@@ -12,6 +12,7 @@
 #include "processor/pitch.h"
 #include "state/parameters.h"
 #include "state/state_attributes.h"
+#include "support/state_readings.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/alert_recorder.h"
@@ -104,11 +105,11 @@ std::string Xml_of(const juce::MemoryBlock& block) {
   return std::string(static_cast<const char*>(block.getData()) + 8, block.getSize() - 9);
 }
 
-// A value other than the default of each row, within its range.
+// A value other than the default of each row, within its range; the playing's figures keep theirs.
 void Set_non_default(Parameters& params) {
   for (const State_attribute& row : State_attributes()) {
     const State_field field = row.field(params);
-    if (!field.Exists() || row.type == Attribute_type::L) continue;
+    if (!field.Exists() || row.type == Attribute_type::L || Read_from_the_playing(row.key)) continue;
     if (field.s) {
       *field.s = std::string("x ") + row.key;
       continue;
@@ -435,6 +436,47 @@ TEST_F(State, AHostChangeAfterAStagedLoadIsNeverUndoneByIt) {
     EXPECT_EQ(p.parameters->Host_value(3), c.program) << c.name << ": the host's parameter";
     EXPECT_EQ(p.tuning->i_dim, 1) << c.name << ": the rest of the load";
   }
+}
+
+// The lattice is shared by every instance: B loading a state with its own lattice figures, which its
+// push carries to the audio side, leaves A's sounding chord where it is.
+TEST_F(State, ALoadInOneInstanceLeavesAnothersSoundingChordAlone) {
+  Processor a, b;
+  for (Processor* p : {&a, &b}) {
+    p->setRateAndBufferSizeDetails(48000.0, 64);
+    p->tuning->opt_syn = p->tuning1->opt_syn = 0;
+  }
+  auto block = [](Processor& p, std::vector<std::vector<unsigned char>> in) {
+    juce::AudioBuffer<float> audio(2, 64);
+    audio.clear();
+    juce::MidiBuffer midi;
+    for (const auto& m : in) midi.addEvent(m.data(), int(m.size()), 0);
+    p.processBlock(audio, midi);
+    int bends = 0;
+    for (const auto e : midi) bends += (e.data[0] & 0xF0) == 0xE0 ? 1 : 0;
+    return bends;
+  };
+  EXPECT_GT(block(a, {{0x90, 62, 100}, {0x90, 66, 100}, {0x90, 69, 100}}), 0) << "the chord is tuned";
+  for (int i = 0; i < 4; ++i) block(a, {});
+  std::vector<int> reference;
+  double x_ref = 0, dis = 0;
+  std::size_t sounding = 0;
+  auto take = [&] {
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    reference = lirvane1->Ln_min, x_ref = lirvane1->X_ref, dis = lirvane1->dis_Ln_min;
+    sounding = lirvane1->L_notes.size();
+  };
+  take();
+  EXPECT_NE(reference, b.lattice->Ln_min) << "the chord has moved the reference away from a fresh instance's";
+  const auto before = std::make_tuple(reference, x_ref, dis, sounding);
+  Load(b, Blob("<Params Lirvane_dis_Ln_min=\"5\"/>"));
+  Deliver();
+  for (int i = 0; i < 4; ++i) {
+    block(b, {});
+    EXPECT_EQ(block(a, {}), 0) << "no bend moves A's sounding notes";
+  }
+  take();
+  EXPECT_EQ(std::make_tuple(reference, x_ref, dis, sounding), before);
 }
 
 TEST_F(State, TwoHostParametersSetAtOnceFromTwoThreadsBothLand) {
