@@ -246,11 +246,13 @@ TEST_F(State, TodaysFiveAttributeStatesStillLoad) {
 // are: a state moves between editions, and the host tests hand the rich one to the built bundles.
 TEST_F(State, EveryEditionLoadsTheKeptStatesAndSavesThemAsTheyAre) {
   const juce::File folder(LIRVANE_STATE_FIXTURES);
-  // A kept state that this version saves otherwise is written beside it, as NAME.new, to be looked at.
+  // A kept state that this version saves otherwise is written, as NAME.new in the test's working folder,
+  // to be looked at (and kept in place of the old one when the change is meant).
   auto expect_kept = [&](const char* name, const std::string& saved) {
     const std::string kept = folder.getChildFile(name).loadFileAsString().toStdString();
-    if (saved != kept) folder.getChildFile(juce::String(name) + ".new").replaceWithText(saved);
-    EXPECT_EQ(saved, kept) << name << " differs from this version's save: see " << name << ".new beside it";
+    const juce::File written = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(name) + ".new");
+    if (saved != kept) written.replaceWithText(saved);
+    EXPECT_EQ(saved, kept) << name << " differs from this version's save: see " << written.getFullPathName();
   };
   const struct {
     const char* name;
