@@ -166,16 +166,7 @@ void Manager::Data_processor_to_manager() {
       a.latency = 0.0;
       g.latency_mean = a.latency_mean;
     }
-    {
-      // Assigning over the copy's notes reuses their storage: the audio thread waits for this hold.
-      std::lock_guard<std::mutex> lock(mtx_lirvane);
-      lattice->Ln_min = lirvane1->Ln_min;
-      lattice->X_ref = lirvane1->X_ref;
-      lattice->dis_Ln_min = lirvane1->dis_Ln_min;
-      lattice->L_notes = lirvane1->L_notes;
-      lattice->N_lead = lirvane1->N_lead;
-      lattice->dis_tot = lirvane1->dis_tot;
-    }
+    Copy_lattice_figures();
     if (!pending) {
       hold_changed = g.hold != a.hold;
       g.hold = a.hold;
@@ -189,10 +180,31 @@ void Manager::Data_processor_to_manager() {
   Show_controls(hold_changed, meters);
 }
 
-void Manager::Remember_seen() {
+void Manager::Copy_lattice_figures() {
+  // Assigning over the copy's notes reuses their storage: the audio thread waits for this hold.
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  lattice->Ln_min = lirvane1->Ln_min;
+  lattice->X_ref = lirvane1->X_ref;
+  lattice->dis_Ln_min = lirvane1->dis_Ln_min;
+  lattice->L_notes = lirvane1->L_notes;
+  lattice->N_lead = lirvane1->N_lead;
+  lattice->dis_tot = lirvane1->dis_tot;
+}
+
+void Manager::Remember_lattice() {
   seen.Ln_min = lattice->Ln_min;
   seen.X_ref = lattice->X_ref;
   seen.dis_Ln_min = lattice->dis_Ln_min;
+  seen.lattice_known = true;
+}
+
+void Manager::Take_lattice() {
+  Copy_lattice_figures();
+  Remember_lattice();
+}
+
+void Manager::Remember_seen() {
+  Remember_lattice();
   seen.key_n_ref = tuning->key_n_ref;
   seen.vel_last = tuning->vel_last;
   seen.vel_note = tuning->vel_note;
@@ -266,7 +278,7 @@ void Manager::Data_manager_to_processor() {
     a.opt_transform_midi_out = g.opt_transform_midi_out;
 
     std::lock_guard<std::mutex> lock(mtx_lirvane);
-    if (!seen.known || !Same_position(lattice->Ln_min, seen.Ln_min) || lattice->X_ref != seen.X_ref ||
+    if (!seen.lattice_known || !Same_position(lattice->Ln_min, seen.Ln_min) || lattice->X_ref != seen.X_ref ||
         lattice->dis_Ln_min != seen.dis_Ln_min) {
       lirvane1->Ln_min = lattice->Ln_min;
       lirvane1->X_ref = lattice->X_ref;

@@ -53,6 +53,10 @@ class Manager {
   void Reset_after_silence();
   void Data_processor_to_manager();
   void Data_manager_to_processor();
+  // The shared lattice's reference and figures as the playing left them, taken into the GUI side and
+  // remembered as the common ones, so that the push that follows writes none of them back: a state load,
+  // whose copy of them is stale, reads them first.
+  void Take_lattice();
   void Data_processor_pitch_to_manager();
   void Data_pitch_manager_to_processor();
   void Reset_pitch();
@@ -69,6 +73,7 @@ class Manager {
   // the user changed and never takes back what the playing moved in the meantime. Message thread only.
   struct Seen {
     bool known = false;  // nothing exchanged yet: the first push carries everything
+    bool lattice_known = false;  // the lattice's part of it, also known once a load has read the lattice
     std::vector<int> Ln_min;
     double X_ref = 0.0, dis_Ln_min = 0.0;
     int key_n_ref = 0, vel_last = 0, vel_note = 0, hold = 0;
@@ -76,6 +81,8 @@ class Manager {
   // The GUI side's lattice reference and played settings become the common ones. The hold is left to the
   // caller: a hold the user changed and that is not pushed yet must still count as changed.
   void Remember_seen();
+  void Copy_lattice_figures();  // audio side to GUI side, under the lattice lock
+  void Remember_lattice();
   // The audio side's next fraction table, built before the tuning lock is taken and swapped in under it.
   std::vector<std::vector<int>> TR_Ln_next;
   std::vector<double> TR_x_next;

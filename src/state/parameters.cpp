@@ -252,10 +252,10 @@ void Parameters::Apply_state(const Staged_state& state) {
     hub->Enable_EdSyn_controls(tuning->opt_syn == 1);
   }
   // The audio side takes the restored settings: the open editor's next tick, or the instance's own push.
-  // It is read first, with the restored settings marked as newer: the meters and the shared lattice's
-  // figures are the playing's, and a state's copy of them never reaches the lattice other instances play.
+  // The shared lattice's figures are read first: they are the playing's, and the state's copy of them
+  // never reaches the lattice that other instances play on.
+  manager->Take_lattice();
   manager->changed = 1;
-  manager->Data_processor_to_manager();
   pitch->new_settings = 1;
   // A restored sound other than the one playing goes to the synthesizer; the views keep their restored
   // octaves.

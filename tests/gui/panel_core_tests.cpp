@@ -18,6 +18,7 @@
 #include "processor/manager.h"
 #include "processor/pitch.h"
 #include "state/parameters.h"
+#include "support/saved_state.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/tuning.h"
@@ -141,11 +142,8 @@ TEST_F(Panel, ARestoredProgramStaysOverTheParametersAndBecomesIt) {
 TEST_F(Panel, ARichStateLoadedWithTheEditorOpenShowsInEveryControl) {
   const std::string rich = juce::File(LIRVANE_STATE_FIXTURES "/rich.xml").loadFileAsString().toStdString();
   ASSERT_FALSE(rich.empty());
-  juce::MemoryBlock state, loaded, later;
-  const juce::uint32 magic = 0x21324356, size = juce::uint32(rich.size());
-  state.append(&magic, 4);
-  state.append(&size, 4);
-  state.append(rich.data(), rich.size() + 1);
+  const juce::MemoryBlock state = State_blob(rich);
+  juce::MemoryBlock loaded, later;
   {
     std::lock_guard<std::mutex> lock(p->midi->mtx_L_midi_messages);
     p->midi->L_midi_messages.clear();

@@ -8,7 +8,7 @@
 
 #include "../synth_engine/spectrum.h"
 #include "host_fixture.h"
-#include "support/state_readings.h"
+#include "support/saved_state.h"
 
 namespace {
 

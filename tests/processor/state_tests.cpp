@@ -12,7 +12,7 @@
 #include "processor/pitch.h"
 #include "state/parameters.h"
 #include "state/state_attributes.h"
-#include "support/state_readings.h"
+#include "support/saved_state.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/alert_recorder.h"
@@ -89,16 +89,6 @@ juce::MemoryBlock Save(Processor& p) {
 
 void Load(Processor& p, const juce::MemoryBlock& block) {
   p.setStateInformation(block.getData(), int(block.getSize()));
-}
-
-juce::MemoryBlock Blob(const std::string& xml) {
-  juce::MemoryBlock block;
-  const juce::uint32 magic = 0x21324356, size = juce::uint32(xml.size());
-  block.append(&magic, 4);
-  block.append(&size, 4);
-  block.append(xml.data(), xml.size());
-  block.append("", 1);
-  return block;
 }
 
 std::string Xml_of(const juce::MemoryBlock& block) {
@@ -228,7 +218,7 @@ TEST_F(State, TodaysFiveAttributeStatesStillLoad) {
   Processor p;
   const Snapshot fresh = Take(p);
   const auto names = p.tuning->L_temperaments_name;
-  Load(p, Blob("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Params Tuning_leader=\"0\" Tuning_i_dim=\"2\" "
+  Load(p, State_blob("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Params Tuning_leader=\"0\" Tuning_i_dim=\"2\" "
                "Tuning_N_keys=\"1\" EdSyn_choix_PC=\"50\" Midi_choix_PC=\"12\"/>"));
   EXPECT_EQ(p.tuning->leader, 0);
   EXPECT_EQ(p.tuning->i_dim, 2);
@@ -263,7 +253,7 @@ TEST_F(State, EveryEditionLoadsTheKeptStatesAndSavesThemAsTheyAre) {
     ASSERT_FALSE(text.empty()) << k.name;
     Alert_recorder alerts;
     Processor p;
-    Load(p, Blob(text));
+    Load(p, State_blob(text));
     EXPECT_TRUE(alerts.shown().empty()) << k.name << ": " << (alerts.shown().empty() ? "" : alerts.shown()[0].message);
     if (k.saved_as_is) expect_kept(k.name, Xml_of(Save(p)));
   }
@@ -324,7 +314,7 @@ TEST_F(State, EveryKeptFuzzInputLoadsWithinRangeAndSavesStably) {
 
 // Each row: the attribute text, whether the state loads at all, and a word the message must hold.
 TEST_F(State, DamagedStatesAreRefusedOrLoadedWithTheirFaultsNamed) {
-  juce::MemoryBlock bad_header = Blob("<Params Tuning_i_dim=\"1\"/>");
+  juce::MemoryBlock bad_header = State_blob("<Params Tuning_i_dim=\"1\"/>");
   static_cast<char*>(bad_header.getData())[0] = 'X';
   auto temperaments = [](const std::string& body) {
     return "S_Tuning_L_temperaments_name=\"vector&lt;int&gt;, size=2&#10;a&#10;b&#10;\" S_Tuning_L_temperaments=\"" +
@@ -344,27 +334,27 @@ TEST_F(State, DamagedStatesAreRefusedOrLoadedWithTheirFaultsNamed) {
   } cases[] = {
       {"8 bytes", juce::MemoryBlock("VC2!\x01\0\0\0", 8), false, ""},
       {"bad header", bad_header, false, ""},
-      {"other root", Blob("<Foo Tuning_i_dim=\"1\"/>"), false, ""},
-      {"root in capitals", Blob("<PARAMS Tuning_i_dim=\"1\"/>"), true, ""},
-      {"cut tag", Blob("<Params Tuning_i_dim=\"1\""), false, ""},
-      {"deep nesting", Blob("<Params>" + deep), false, ""},
-      {"2 names for 3 tables", Blob("<Params S_Tuning_L_temperaments_name=\"vector&lt;int&gt;, size=2&#10;a&#10;b&#10;\" "
+      {"other root", State_blob("<Foo Tuning_i_dim=\"1\"/>"), false, ""},
+      {"root in capitals", State_blob("<PARAMS Tuning_i_dim=\"1\"/>"), true, ""},
+      {"cut tag", State_blob("<Params Tuning_i_dim=\"1\""), false, ""},
+      {"deep nesting", State_blob("<Params>" + deep), false, ""},
+      {"2 names for 3 tables", State_blob("<Params S_Tuning_L_temperaments_name=\"vector&lt;int&gt;, size=2&#10;a&#10;b&#10;\" "
                                     "S_Tuning_L_temperaments=\"vector&lt;int&gt;, size=3&#10;vector&lt;int&gt;, size=0&#10;&#10;" +
                                     twelve + "&#10;" + twelve + "&#10;\"/>"),
        true, "names"},
-      {"huge count", Blob("<Params " + temperaments("vector&lt;int&gt;, size=2000000000&#10;") + "/>"), true, "1000"},
-      {"11 positions", Blob("<Params " + temperaments("vector&lt;int&gt;, size=2&#10;vector&lt;int&gt;, size=0&#10;&#10;" + eleven +
+      {"huge count", State_blob("<Params " + temperaments("vector&lt;int&gt;, size=2000000000&#10;") + "/>"), true, "1000"},
+      {"11 positions", State_blob("<Params " + temperaments("vector&lt;int&gt;, size=2&#10;vector&lt;int&gt;, size=0&#10;&#10;" + eleven +
                                                       "&#10;") + "/>"), true, "12"},
-      {"a position in entry 0", Blob("<Params " + temperaments("vector&lt;int&gt;, size=2&#10;" + twelve + "&#10;" + twelve +
+      {"a position in entry 0", State_blob("<Params " + temperaments("vector&lt;int&gt;, size=2&#10;" + twelve + "&#10;" + twelve +
                                                                "&#10;") + "/>"), true, "entry 0"},
-      {"exponent 10^9", Blob("<Params " + temperaments("vector&lt;int&gt;, size=2&#10;vector&lt;int&gt;, size=0&#10;&#10;"
+      {"exponent 10^9", State_blob("<Params " + temperaments("vector&lt;int&gt;, size=2&#10;vector&lt;int&gt;, size=0&#10;&#10;"
                                                        "vector&lt;int&gt;, size=12&#10;vector&lt;int&gt;, size=1&#10;1000000000&#10;" +
                                                        eleven + "&#10;") + "/>"), true, "1000"},
-      {"channel 16", Blob("<Params S_Manager_L_chords_name=\"vector&lt;int&gt;, size=1&#10;c&#10;\" S_Manager_L_chords=\""
+      {"channel 16", State_blob("<Params S_Manager_L_chords_name=\"vector&lt;int&gt;, size=1&#10;c&#10;\" S_Manager_L_chords=\""
                           "vector&lt;int&gt;, size=1&#10;size=1&#10;ch_in=16 key_in=60 vel=1 pitch_in=-1 key_n=60 pitch_n=60 "
                           "L_n= size=0 dis=0 ch_out=0 key_out=60 pitch_out=60 lead=1 col=0&#10;\"/>"), true, "chord"},
-      {"size=0", Blob("<Params " + temperaments("vector&lt;int&gt;, size=0&#10;") + "/>"), true, "1000"},
-      {"Pitch_fmin nan", Blob("<Params Pitch_fmin=\"nan\" Tuning_i_dim=\"99\"/>"), true, "Pitch_fmin"},
+      {"size=0", State_blob("<Params " + temperaments("vector&lt;int&gt;, size=0&#10;") + "/>"), true, "1000"},
+      {"Pitch_fmin nan", State_blob("<Params Pitch_fmin=\"nan\" Tuning_i_dim=\"99\"/>"), true, "Pitch_fmin"},
   };
   for (const Case& c : cases) {
     Alert_recorder alerts;
@@ -397,7 +387,7 @@ TEST_F(State, DamagedStatesAreRefusedOrLoadedWithTheirFaultsNamed) {
 
 TEST_F(State, ALoadFromAnotherThreadIsStagedForTheMessageThread) {
   Processor p;
-  const juce::MemoryBlock state = Blob("<Params Tuning_i_dim=\"1\" EdSyn_choix_PC=\"33\"/>");
+  const juce::MemoryBlock state = State_blob("<Params Tuning_i_dim=\"1\" EdSyn_choix_PC=\"33\"/>");
   std::thread host([&] { Load(p, state); });
   host.join();
   EXPECT_EQ(p.tuning->i_dim, 4) << "not applied off the message thread";
@@ -424,7 +414,7 @@ TEST_F(State, AHostChangeAfterAStagedLoadIsNeverUndoneByIt) {
     Processor p;
     auto* param = p.parameters->host_parameters[3];  // EdSyn_choix_PC
     const float host_value = param->convertTo0to1(74.0f);
-    const juce::MemoryBlock state = Blob("<Params Tuning_i_dim=\"1\" EdSyn_choix_PC=\"33\"/>");
+    const juce::MemoryBlock state = State_blob("<Params Tuning_i_dim=\"1\" EdSyn_choix_PC=\"33\"/>");
     if (c.change == Change::before_load) param->setValueNotifyingHost(host_value);
     std::thread host([&] { Load(p, state); });
     host.join();
@@ -471,7 +461,7 @@ TEST_F(State, ALoadInOneInstanceLeavesAnothersSoundingChordAlone) {
   take();
   EXPECT_NE(reference, b.lattice->Ln_min) << "the chord has moved the reference away from a fresh instance's";
   const auto before = std::make_tuple(reference, x_ref, dis, sounding);
-  Load(b, Blob("<Params Lirvane_dis_Ln_min=\"5\"/>"));
+  Load(b, State_blob("<Params Lirvane_dis_Ln_min=\"5\"/>"));
   Deliver();
   for (int i = 0; i < 4; ++i) {
     block(b, {});
