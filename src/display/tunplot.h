@@ -15,6 +15,7 @@ class Tunplot {
   std::string name = "tunplot";
   int o_min = 3, o_max = 4;  // lowest and highest octave shown
   int redraw = 1;            // any writer sets 1 to ask for a repaint; drawing sets it back to 0
+  int key_hover = -1;        // key designated by the pointer here or on the lattice view, -1 none
   int edit_forest = 0;       // 1: mouse picks edit the forest of candidate fractions
   int width_forest = 1;      // width of the forest per key: 1 normal, at least 2 while editing
   int opt_staff = 0;         // 1: a five-line staff instead of one row per octave
