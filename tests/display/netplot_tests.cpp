@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "display/netplot.h"
+#include "display/tunplot.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/instance_fixture.h"
@@ -291,6 +292,62 @@ TEST_F(Netplot_test, KeysOfOneNodeShareOneCircleAndLabel) {
   const auto& c5 = np->L_key_mark[60];
   EXPECT_NEAR(c5.pitch - c4.pitch, 12, 1e-9);
   EXPECT_NE(c5.y, c4.y) << "octave markers apart on the ring";
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures for a developer to look at: a C major triad played through the block and copied to the GUI
+// side, under the settings that change the picture most.
+struct Netplot_pictures : Netplot_test {
+  void Play_triad() {
+    p->setRateAndBufferSizeDetails(48000.0, 64);
+    juce::AudioBuffer<float> audio(2, 64);
+    audio.clear();
+    juce::MidiBuffer midi;
+    for (int key : {60, 64, 67}) {
+      const unsigned char on[3] = {0x90, static_cast<unsigned char>(key), 90};
+      midi.addEvent(on, 3, 0);
+    }
+    p->processBlock(audio, midi);
+    p->manager->Data_processor_to_manager();
+  }
+  void Save(const char* name) {
+    Paint(3);  // the range settles
+    const juce::File folder(NETPLOT_PNG_OUT);
+    folder.createDirectory();
+    const juce::File png = folder.getChildFile(juce::String(name) + ".png");
+    png.deleteFile();
+    juce::FileOutputStream out(png);
+    ASSERT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out)) << name;
+  }
+};
+
+TEST_F(Netplot_pictures, Pictures) {
+  Play_triad();
+  ASSERT_EQ(lattice->L_notes.size(), 3u);
+  Save("triad_defaults");
+  np->opt_perspective = 0;
+  Save("triad_linear");
+  np->opt_perspective = 1;
+  np->external = 1;
+  np->opt_forest = 1;
+  Save("external_forest_meters");
+  np->opt_forest = 0;
+  np->external = 0;
+  np->opt_grid = 1;
+  np->opt_show_pitch_shift = np->opt_show_audio_pitch_shift = 1;
+  Save("grid_gauges");
+  np->opt_grid = 0;
+  np->opt_show_pitch_shift = np->opt_show_audio_pitch_shift = 0;
+  p->tunplot->edit_forest = 1;
+  np->opt_forest = 1;
+  np->mouse_px = 300, np->mouse_py = 150;
+  np->mouse_x = np->canvas.x_min + (np->canvas.x_max - np->canvas.x_min) * 0.6;
+  np->mouse_y = np->canvas.y_min + (np->canvas.y_max - np->canvas.y_min) * 0.625;
+  Save("forest_edit");
+  EXPECT_FALSE(t->E_n.empty()) << "the pointer picked a candidate";
 }
 
 }  // namespace
