@@ -127,6 +127,25 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_bank),
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
+    // Page 17 (lattice settings) and pages 23 to 28 (lattice-view settings).
+    LV_ROW(K::combo, Tuning_i_dim, tuning, i_dim),
+    LV_ROW(K::slider, Tuning_ch_out_min, tuning, ch_out_min),
+    LV_ROW(K::slider, Tuning_ch_out_max, tuning, ch_out_max),
+    LV_ROW(K::toggle, Tuning_opt_pre_filter, tuning, opt_pre_filter),
+    LV_ROW(K::toggle, Netplot_opt_show_mouse, netplot, opt_show_mouse),
+    LV_ROW(K::toggle, Netplot_opt_grid, netplot, opt_grid),
+    LV_ROW(K::toggle, Netplot_opt_show_pitch_shift, netplot, opt_show_pitch_shift),
+    LV_ROW(K::toggle, Netplot_opt_show_audio_pitch_shift, netplot, opt_show_audio_pitch_shift),
+    LV_ROW(K::toggle, Netplot_opt_smooth, netplot, opt_smooth),
+    LV_ROW(K::toggle, Netplot_opt_perspective, netplot, opt_perspective),
+    LV_ROW(K::slider, Netplot_coef, netplot, coef),
+    LV_ROW(K::slider, Netplot_radius_oct, netplot, radius_oct),
+    LV_ROW(K::slider, Netplot_seuil_smooth, netplot, seuil_smooth),
+    LV_ROW(K::slider, Netplot_x_pp, netplot, x_pp),
+    LV_ROW(K::slider, Netplot_y_pp, netplot, y_pp),
+    LV_ROW(K::slider, Netplot_z_pp, netplot, z_pp),
+    LV_ROW(K::slider, Netplot_R2, netplot, R2),
+    LV_ROW(K::slider, Netplot_C2, netplot, C2),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

@@ -533,7 +533,7 @@ TEST_F(Controls, AColourPickedInTheSelectorReachesTheModelWithItsAlpha) {
   selector->setCurrentColour(juce::Colour(0x80112233u));
   Deliver();
   EXPECT_EQ(juce::uint32(p->netplot->C_bg), 0x80112233u);
-  EXPECT_EQ(p->netplot->changed, 1);
+  EXPECT_EQ(p->netplot->changed, 2) << "a settings change";
   editor->removeFromDesktop();
 }
 
