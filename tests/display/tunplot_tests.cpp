@@ -335,6 +335,8 @@ TEST_F(Tunplot_view, AnEditClickEndsAtItsReleaseInEveryPositionCodeMode) {
 }
 
 TEST_F(Tunplot_view, APickWithoutCandidatesLeavesTheEditedPosition) {
+  Play({{0x90, 67, 100}});  // a reference away from the origin, which a pick adds to what it found
+  ASSERT_NE(Pitch_x(p->lattice->Ln_min), 0.0);
   Edit_mode(gui());
   view().width_forest = 0;  // no forest: nothing to pick from
   gui().E_n = {0, 0, 1};
