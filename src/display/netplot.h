@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/click_messages.h"
 #include "display/graphics.h"
 
 class Com;
@@ -64,10 +65,20 @@ class Netplot {
   static constexpr int N_marks = 127;
   std::array<Key_mark, N_marks> L_key_mark{};  // per key: its octave marker and pitch at its last drawing
   int key_hover = -1;          // key designated in the pitch view
-  std::vector<std::vector<unsigned char>> L_midi;  // the view's clicks, drained as "netplot"
+  Midi_list L_midi;            // the view's clicks, drained as "netplot"
   std::mutex mtx_midi;
   int verbose = 0;
   int external = 0;            // 1 while the holding canvas is the external window (meters and title)
+
+  Edit_press edit_press;       // the edit-mode press whose release is still to come
+
+  // The canvas's mouse callbacks (display/netplot_pointer.cpp): each stores the event for the next
+  // paint and returns whether to repaint.
+  bool Mouse_down(float px, float py, bool right_button);
+  bool Mouse_up(float px, float py);
+  bool Mouse_move(float px, float py);
+  bool Mouse_exit();
+  bool Mouse_wheel(float delta_y);
 
   // Marks the view for redraw after a setting changed and keeps C2 in [0, 1].
   void af_changes();
@@ -136,6 +147,7 @@ class Netplot {
   void Notes(juce::Graphics& g);
   void Pointer();
   void Pointer_inside();
+  void Store_pointer(float px, float py);
   void Edited_circle();
   void Needle(juce::Graphics& g);
   void Paths();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display/click_messages.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "processor/PluginProcessor.h"
@@ -12,9 +13,61 @@
 #include "tuning/lirvane.h"
 #include "tuning/tuning.h"
 
-namespace {
-unsigned char Byte(int v) { return static_cast<unsigned char>(v & 0x7F); }
-}  // namespace
+void Netplot::Store_pointer(float px, float py) {
+  // Halves to even.
+  mouse_px = int(std::nearbyint(px));
+  mouse_py = int(std::nearbyint(py));
+  const double W = canvas.width > 0 ? canvas.width : 1, H = canvas.height > 0 ? canvas.height : 1;
+  mouse_x = canvas.x_min + (canvas.x_max - canvas.x_min) * mouse_px / W;
+  mouse_y = canvas.y_min + (canvas.y_max - canvas.y_min) * (H - mouse_py) / H;
+}
+
+bool Netplot::Mouse_down(float px, float py, bool right_button) {
+  if (opt_show_mouse == 0) return false;
+  if (right_button) {
+    right_click = 1;
+    // Freeze mode in temperament editing, else forest editing for the developer; the pitch view's
+    // switch serves both views.
+    manager->tunplot->Right_press();
+    if (tuning().Edit_Temperament == 1) changed = 1;
+    return false;
+  }
+  if (click_pending == 1) return false;
+  Store_pointer(px, py);
+  click_pending = 1;
+  return true;
+}
+
+bool Netplot::Mouse_up(float px, float py) {
+  if (opt_show_mouse == 0 || release_pending == 1) return false;
+  if (right_click == 1) {
+    right_click = 0;
+    return false;
+  }
+  Store_pointer(px, py);
+  release_pending = 1;
+  return true;
+}
+
+bool Netplot::Mouse_move(float px, float py) {
+  if (opt_show_mouse == 0) return false;
+  Store_pointer(px, py);
+  return true;
+}
+
+bool Netplot::Mouse_exit() {
+  if (opt_show_mouse == 0) return false;
+  mouse_px = mouse_py = -1;
+  manager->tunplot->key_hover = -1;
+  manager->tunplot->changed = 1;
+  return true;
+}
+
+bool Netplot::Mouse_wheel(float delta_y) {
+  if (delta_y > 0) wheel = 1;
+  if (delta_y < 0) wheel = -1;
+  return true;
+}
 
 void Netplot::Pointer() {
   Tuning& t = tuning();
@@ -49,7 +102,7 @@ void Netplot::Pointer_inside() {
   }
   if (h >= 0) ph = L_key_mark[std::size_t(h)].pitch;
   tp.key_hover = h;
-  tp.redraw = 1;
+  tp.changed = 1;
 
   // Pick: the nearest forest candidate becomes the edited position (a lattice position again, through
   // the view's origin); without a pick the edited position stays.
@@ -75,20 +128,13 @@ void Netplot::Pointer_inside() {
 
   Processor* processor = manager->processor;
   if (click_pending == 1) {
-    std::lock_guard<std::mutex> lock(mtx_midi);
-    if (!editing) {
-      if (h >= 0) {
-        const int v = t.vel_last;
-        L_midi.push_back({static_cast<unsigned char>(0x90 + (t.ch_in & 0x0F)), Byte(h), Byte(v)});
-        L_midi.push_back({static_cast<unsigned char>(0xB0 + (t.ch_in & 0x0F)), 2, Byte(v)});
-      }
-    } else if (!t.E_n.empty() && processor) {
-      processor->Add_STM_message_note_on(t.ch_in, t.E_n, t.leader, t.vel_last, L_midi);
-    }
     click_pending = 0;
-  } else if (release_pending == 1 && t.Edit_Temperament == 1) {
-    std::lock_guard<std::mutex> lock(mtx_midi);
-    if (processor) processor->Add_STM_message_note_off(t.opt_STM_mode, t.ch_in, t.replace_key, 0, 0, L_midi);
+    if (processor && !editing && h >= 0) Queue_key_click(*processor, h, t.vel_last, L_midi, mtx_midi);
+    if (processor && editing && !t.E_n.empty())
+      Queue_edit_press(*processor, t.E_n, t.vel_last, edit_press, L_midi, mtx_midi);
+  } else if (release_pending == 1 && (t.Edit_Temperament == 1 || edit_press.key >= 0)) {
+    // The release ends the note the edit press started, under the identity it sounds with.
+    if (processor) Queue_edit_release(*processor, edit_press, L_midi, mtx_midi);
     release_pending = 0;
   }
 
@@ -109,19 +155,14 @@ void Netplot::Pointer_inside() {
       t.vel_last = note.vel;
       manager->changed = 1;
       if (wheel != 0) {
-        const int v = wheel < 0 ? (note.vel < 7 ? 1 : note.vel - 5) : (note.vel < 122 ? note.vel + 5 : 127);
-        std::lock_guard<std::mutex> lock(mtx_midi);
-        const unsigned char status = static_cast<unsigned char>(0xB0 + (note.ch_in & 0x0F));
-        L_midi.push_back({status, 9, Byte(note.ch_out)});
-        L_midi.push_back({status, 2, Byte(v)});
+        Queue_note_velocity(note, wheel, L_midi, mtx_midi);
         wheel = 0;
       }
       break;
     }
   }
   if (wheel != 0) {
-    const int i = t.vel_last;
-    t.vel_last = wheel < 0 ? (i < 6 ? 0 : i - 5) : (i < 122 ? i + 5 : 127);
+    t.vel_last = Wheel_intensity(t.vel_last, wheel);
     wheel = 0;
     manager->changed = 1;
   }

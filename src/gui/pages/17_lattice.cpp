@@ -60,7 +60,7 @@ Page_QV_17::Page_QV_17(Com* p_com_) : Page_base(p_com_, 17, "Page_QV_17") {
     int choice;
     if (Combo_choice(*keys, choice) && choice != tu.N_keys) {
       tu.N_keys = choice;
-      c.tunplot->redraw = 1;
+      c.tunplot->changed = 1;
       c.netplot->changed = 1;
       c.manager->changed = 1;
     }
