@@ -106,6 +106,18 @@ TEST_F(Netplot_view, TheWheelOverASoundingNoteSendsItsNewVelocity) {
   EXPECT_EQ(view().wheel, 0);
 }
 
+TEST_F(Netplot_view, ARightPressSwitchesTheFreezeModeAndItsReleaseStoresNothing) {
+  gui().Edit_Temperament = 1;
+  gui().freeze_mode = 0;
+  view().changed = 0;
+  EXPECT_FALSE(view().Mouse_down(100, 100, true)) << "a right press asks for no repaint";
+  EXPECT_EQ(gui().freeze_mode, 1);
+  EXPECT_EQ(view().changed, 1);
+  EXPECT_FALSE(view().Mouse_up(100, 100));
+  EXPECT_EQ(view().right_click, 0);
+  EXPECT_EQ(view().release_pending, 0);
+}
+
 // The edited position comes back from a pick through the view's origin: with the reference moved by
 // four fifths the adaptive origin has followed it, and the note played carries the clicked node.
 TEST_F(Netplot_view, AForestEditPickPlaysTheClickedNodeAfterTheOriginMoved) {
