@@ -22,10 +22,7 @@ uint32_t U(int colour) { return uint32_t(colour); }
 
 bool Has_high_prime(const Netplot_pos& L) { return L[4] != 0 || L[5] != 0 || L[6] != 0 || L[7] != 0; }
 
-std::vector<int>& Assign(std::vector<int>& v, const Netplot_pos& L) {
-  v.assign(L.begin(), L.end());
-  return v;
-}
+void Assign(std::vector<int>& v, const Netplot_pos& L) { v.assign(L.begin(), L.end()); }
 
 // Whether the key layout leaves key k out: six keys keep C D E F G A, four keep C E G A.
 bool Skipped(int layout, int k) {
@@ -94,9 +91,19 @@ bool Netplot::Place(double x, double y, const Netplot_pos& L) {
   return true;
 }
 
-void Netplot::Widen_keys(const std::vector<int>& L) {
-  Ln_keys_min = Min(Ln_keys_min, L);
-  Ln_keys_max = Max(Ln_keys_max, L);
+// Min and Max in place (an empty extent takes the position), reusing the extents' storage.
+void Netplot::Widen(std::vector<int>& lo, std::vector<int>& hi, const Netplot_pos& L) {
+  if (lo.empty() || hi.empty()) {
+    Assign(lo, L);
+    Assign(hi, L);
+    return;
+  }
+  lo.resize(std::max(lo.size(), L.size()), 0);
+  hi.resize(std::max(hi.size(), L.size()), 0);
+  for (std::size_t i = 0; i < L.size(); i++) {
+    lo[i] = std::min(lo[i], L[i]);
+    hi[i] = std::max(hi[i], L[i]);
+  }
 }
 
 void Netplot::Grid() {
@@ -201,7 +208,7 @@ void Netplot::Keys() {
       Assign(Ln_keys_min, L);
       Assign(Ln_keys_max, L);
     } else {
-      Widen_keys(Assign(L_work, L));
+      Widen(Ln_keys_min, Ln_keys_max, L);
     }
     Key_node(k, p, L, x, y, s);
   }
@@ -217,7 +224,7 @@ void Netplot::Forest(int key, double p, std::vector<Candidate>& forest) {
     double x, y, s;
     if (Drawable(L, x, y, s)) {
       if (picking) L_picks.push_back({L, x, y, p > cand.pitch ? key - 1 : key});
-      Widen_keys(Assign(L_work, L));
+      Widen(Ln_keys_min, Ln_keys_max, L);
       Circle(L_forest, x, y, R2 * s, C_forest, 3, 0, L[3]);
     }
     if (c >= t.N_res) break;
@@ -266,9 +273,7 @@ void Netplot::Notes(juce::Graphics& g) {
       Assign(Ln_notes_min, L);
       Assign(Ln_notes_max, L);
     } else {
-      Assign(L_work, L);
-      Ln_notes_min = Min(Ln_notes_min, L_work);
-      Ln_notes_max = Max(Ln_notes_max, L_work);
+      Widen(Ln_notes_min, Ln_notes_max, L);
     }
     const char* name = ::Notes[std::size_t(Pitch_class(note.key_in))];
     Label(L_note_labels, x, y, name, Has_high_prime(L) ? 0.6 * 0.05 * s : 0.05 * s, note.col, L[3]);

@@ -158,7 +158,7 @@ class Netplot {
               int fill, int layer, double phi1 = 0.0, double phi2 = 6.283185307179586);
   void Label(std::vector<Layered<TLatex>>& list, double x, double y, const char* text, double size, int colour,
              int layer);
-  void Widen_keys(const std::vector<int>& L);
+  static void Widen(std::vector<int>& lo, std::vector<int>& hi, const Netplot_pos& L);
 
   int keys_drawn = 0;
   std::vector<Candidate> forest_work;

@@ -178,5 +178,5 @@ void Netplot::Edited_circle() {
   const bool follow = manager->tunplot->edit_forest == 1 || t.freeze_mode == 1;
   Circle(L_circles, x, y, R2 * s, follow ? C_E_follow : C_E_freeze, 4, 0, L[3]);
   Place(x, y, L);
-  Widen_keys(v);
+  Widen(Ln_keys_min, Ln_keys_max, L);
 }
