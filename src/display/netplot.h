@@ -13,8 +13,6 @@
 
 class Com;
 class Manager;
-class Tuning;
-struct Candidate;
 
 // A lattice position padded to all eight exponents: the form the view computes with.
 using Netplot_pos = std::array<int, 8>;

@@ -294,6 +294,16 @@ TEST_F(Netplot_test, KeysOfOneNodeShareOneCircleAndLabel) {
   EXPECT_NE(c5.y, c4.y) << "octave markers apart on the ring";
 }
 
+TEST_F(Netplot_test, OctaveTenIsDrawnWithoutWritingPastTheMarkTable) {
+  np->o_min = np->o_max = 10;
+  Paint(2);
+  EXPECT_EQ(np->L_key_labels.size(), 12u) << "keys 120 to 131 are drawn";
+  EXPECT_NEAR(np->L_key_mark[126].pitch, 126, 0.5) << "the last key of the table is marked";
+  np->mouse_px = np->mouse_py = 10;  // the pointer inside: the hover loop stops at the table's end
+  Paint();
+  EXPECT_LE(p->tunplot->key_hover, 126);
+}
+
 }  // namespace
 
 namespace {
