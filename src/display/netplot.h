@@ -145,7 +145,6 @@ class Netplot {
   void Notes(juce::Graphics& g);
   void Pointer();
   void Pointer_inside();
-  void Store_pointer(float px, float py);
   void Edited_circle();
   void Needle(juce::Graphics& g);
   void Paths();

@@ -7,65 +7,31 @@
 #include "display/click_messages.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
+#include "display/view_pointer.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "tuning/divers.h"
 #include "tuning/lirvane.h"
 #include "tuning/tuning.h"
 
-void Netplot::Store_pointer(float px, float py) {
-  // Halves to even.
-  mouse_px = int(std::nearbyint(px));
-  mouse_py = int(std::nearbyint(py));
-  const double W = canvas.width > 0 ? canvas.width : 1, H = canvas.height > 0 ? canvas.height : 1;
-  mouse_x = canvas.x_min + (canvas.x_max - canvas.x_min) * mouse_px / W;
-  mouse_y = canvas.y_min + (canvas.y_max - canvas.y_min) * (H - mouse_py) / H;
-}
-
 bool Netplot::Mouse_down(float px, float py, bool right_button) {
-  if (opt_show_mouse == 0) return false;
-  if (right_button) {
-    right_click = 1;
-    // Freeze mode in temperament editing, else forest editing for the developer; the pitch view's
-    // switch serves both views.
+  // Freeze mode in temperament editing, else forest editing for the developer: the pitch view's switch
+  // serves both views.
+  return Pointer_down(*this, px, py, right_button, [this] {
     manager->tunplot->Right_press();
     if (tuning().Edit_Temperament == 1) changed = 1;
-    return false;
-  }
-  if (click_pending == 1) return false;
-  Store_pointer(px, py);
-  click_pending = 1;
-  return true;
+  });
 }
 
-bool Netplot::Mouse_up(float px, float py) {
-  if (opt_show_mouse == 0 || release_pending == 1) return false;
-  if (right_click == 1) {
-    right_click = 0;
-    return false;
-  }
-  Store_pointer(px, py);
-  release_pending = 1;
-  return true;
-}
-
-bool Netplot::Mouse_move(float px, float py) {
-  if (opt_show_mouse == 0) return false;
-  Store_pointer(px, py);
-  return true;
-}
+bool Netplot::Mouse_up(float px, float py) { return Pointer_up(*this, px, py); }
+bool Netplot::Mouse_move(float px, float py) { return Pointer_move(*this, px, py); }
+bool Netplot::Mouse_wheel(float delta_y) { return Pointer_wheel(*this, delta_y); }
 
 bool Netplot::Mouse_exit() {
   if (opt_show_mouse == 0) return false;
   mouse_px = mouse_py = -1;
   manager->tunplot->key_hover = -1;
   manager->tunplot->changed = 1;
-  return true;
-}
-
-bool Netplot::Mouse_wheel(float delta_y) {
-  if (delta_y > 0) wheel = 1;
-  if (delta_y < 0) wheel = -1;
   return true;
 }
 
