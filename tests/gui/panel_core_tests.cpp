@@ -59,7 +59,8 @@ TEST_F(Panel, EditorGivenAnySizeEndsAt1024By790AndDrawsItsBackground) {
   const juce::File png = Picture("editor");
   const juce::Image image = juce::ImageFileFormat::loadFrom(png);
   ASSERT_TRUE(image.isValid());
-  EXPECT_EQ(image.getPixelAt(500, 400), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
+  // Between the two plot canvases and above the tabs: the editor's own background.
+  EXPECT_EQ(image.getPixelAt(518, 465), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
 }
 
 TEST_F(Panel, TwoEditorsShareOneTooltipWindowWhichGoesWithTheLast) {
@@ -293,7 +294,16 @@ TEST_F(Panel, TheBendRangeIsCalibratedAtTheTwentiethTickOnlyInTheDovoZOEdition) 
 
 // ---- Refreshes and the set-from-data rules, on controls a page makes
 
+// Each test makes its controls on a blank root page put in place of the tree's, so that every id is its own.
 struct Controls : Panel {
+  void SetUp() override {
+    Panel::SetUp();
+    if (HasFatalFailure()) return;
+    delete hub().page[0];
+    hub().page[0] = new Page_base(&hub(), 0, "blank root");
+    editor->addAndMakeVisible(hub().page[0]);
+    hub().page[0]->setBounds(editor->getLocalBounds());
+  }
   Page_base& root() { return *hub().page[0]; }
 };
 
@@ -414,6 +424,7 @@ TEST_F(Controls, ControlsAreNamedAfterTheirMemberAndFoundInEveryPage) {
   auto* hidden = new Page_base(&hub(), 1, "Page_QV_1");
   tabs->addTab("1 Temperaments", juce::Colours::grey, hidden, true);
   tabs->addTab("2 Other", juce::Colours::grey, new juce::Component, true);
+  root().End_tabs();
   hidden->Make<juce::TextButton>(&Com::Center_Temperament_button, "Center_Temperament_button");
   Show_tabs({"2 Other"});
   EXPECT_EQ(hidden->getParentComponent(), nullptr) << "a hidden tab's page is detached";
