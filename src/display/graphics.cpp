@@ -23,6 +23,16 @@ bool Drawable(const TCanvas& c) {
 
 juce::Colour Colour_of(uint32_t argb) { return juce::Colour(juce::uint32(argb)); }
 
+// Texts are UTF-8; one that is not (a name read from an older list file) is shown byte for byte as
+// Latin-1 rather than handed to the toolkit as invalid UTF-8.
+juce::String Text_of(const std::string& text) {
+  if (juce::CharPointer_UTF8::isValidString(text.c_str(), int(text.size())))
+    return juce::String::fromUTF8(text.c_str(), int(text.size()));
+  juce::String latin;
+  for (unsigned char ch : text) latin += juce::String::charToString(juce::juce_wchar(ch));
+  return latin;
+}
+
 }  // namespace
 
 bool Pixel_of(const TCanvas& c, double x, double y, int& px, int& py) {
@@ -101,7 +111,7 @@ void TLatex::Draw(TCanvas& c, juce::Graphics& g) {
   const auto just = align == 22 ? juce::Justification::centred : juce::Justification::bottomLeft;
   g.setColour(Colour_of(colour));
   g.setFont(g.getCurrentFont().withHeight(float(font_height)));
-  g.drawText(juce::String::fromUTF8(text.c_str(), int(text.size())),
+  g.drawText(Text_of(text),
              juce::Rectangle<float>(float(px), float(py), float(bw), float(bh)), just, true);
 }
 

@@ -52,7 +52,7 @@ void Tunplot::Right_press() {
     t.freeze_mode = 1 - t.freeze_mode;
     if (p_com) Toggle(p_com->Tuning_freeze_mode, t.freeze_mode != 0);
     changed = 1;
-  } else if (!t.access_code.empty() && manager->password == t.access_code) {  // a build without a code opens nothing
+  } else if (t.Access_granted()) {
     edit_forest = 1 - edit_forest;
     if (p_com) Toggle(p_com->Tunplot_edit_forest, edit_forest != 0);
     af_edit_forest();

@@ -165,10 +165,15 @@ TEST(Graphics, TextBoxComesFromTheByteCountAndTheFontHeightFromTheWidth) {
       }
   EXPECT_GT(lit, 50);
   EXPECT_EQ(outside, 0);
-  // Multi-byte text is drawn as UTF-8, not as its bytes.
+  // The box counts bytes, whatever the text; bytes that are not UTF-8 are still drawn.
   text.text = "\xe2\x99\xad";  // the flat sign, 3 bytes
   ASSERT_TRUE(text.Box(c, px, py, bw, bh));
   EXPECT_EQ(bw, 45);
+  juce::Image latin = Black(500, 400);
+  juce::Graphics lg(latin);
+  text.text = "Temp\xe9r\xe9";  // Latin-1
+  text.Draw(c, lg);
+  EXPECT_FALSE(Same(latin, Black(500, 400)));
 }
 
 TEST(Graphics, AFullTurnIsAFilledEllipseAndAHalfTurnAnUnfilledUpperArc) {

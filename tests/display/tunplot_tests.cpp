@@ -25,6 +25,9 @@ struct Tunplot_view : Panel_test {
     ASSERT_EQ(p->getName(), "Lirvane_DovoZO");
     ASSERT_NE(hub().Tunplot_Dessin, nullptr);
     ASSERT_EQ(hub().Tunplot_Dessin->getBounds(), juce::Rectangle<int>(12, 60, 500, 400));
+    // The controls' notifications of the opening run now, so that the view's settings a test writes
+    // directly are not overwritten by what the controls showed before.
+    Deliver();
   }
   // GUI-side settings to the audio side.
   void Push() {
