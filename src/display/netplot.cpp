@@ -66,7 +66,13 @@ void Netplot::Dessin(juce::Graphics& g) {
   if (opt_show_pitch_shift == 1) Needle(g);
   Paths();
   Draw_layers(g);
-  changed = 0;
+  // The range follows what the previous paint drew: while this paint drew another box (the first paint
+  // after the editor opens, a note that moved the content) one more paint settles it.
+  const int box[6] = {x_min, x_max, y_min, y_max, z_min, z_max};
+  Occupied_box();
+  const bool settled = box[0] == x_min && box[1] == x_max && box[2] == y_min && box[3] == y_max &&
+                       box[4] == z_min && box[5] == z_max;
+  changed = settled ? 0 : 1;
 }
 
 void Netplot::Circle(std::vector<Layered<TEllipse>>& list, double x, double y, double r, int line, int width,

@@ -126,6 +126,15 @@ TEST_F(Netplot_test, DepthAtOrBeyondTheObserverIsNotDrawable) {
   EXPECT_TRUE(std::isfinite(np->canvas.x_min + np->canvas.x_max + np->canvas.y_min + np->canvas.y_max));
 }
 
+TEST_F(Netplot_test, APaintThatDrewAnotherBoxAsksForOneMore) {
+  np->o_min = np->o_max = 5;
+  Paint();
+  EXPECT_EQ(np->changed, 1) << "the keys widened the box the first paint started from";
+  Paint();
+  EXPECT_EQ(np->changed, 0);
+  EXPECT_LT(np->canvas.x_min, -1) << "the range now holds the keys";
+}
+
 TEST_F(Netplot_test, FirstPaintKeepsTheInitialRange) {
   Notes_only();
   Paint();
