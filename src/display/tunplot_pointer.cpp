@@ -11,7 +11,6 @@
 #include "display/tunplot.h"
 #include "display/tunplot_geometry.h"
 #include "gui/com.h"
-#include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "tuning/lirvane.h"
 #include "tuning/tuning.h"
