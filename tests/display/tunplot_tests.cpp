@@ -335,6 +335,16 @@ TEST_F(Tunplot_view, AnEditClickEndsAtItsReleaseInEveryPositionCodeMode) {
   }
   EXPECT_TRUE(off_replace_key);
   EXPECT_TRUE(already);
+
+  // A second press that comes before the first one's release was handled: both notes end.
+  At(150, 150, Mouse_kind::down);
+  Draw();
+  At(150, 150, Mouse_kind::up);
+  At(330, 150, Mouse_kind::down);
+  Draw();
+  Draw();
+  Play({});
+  EXPECT_EQ(Sounding(), 0u);
 }
 
 TEST_F(Tunplot_view, APickWithoutCandidatesLeavesTheEditedPosition) {
