@@ -23,6 +23,8 @@ void Queue_edit_press(Processor& p, const std::vector<int>& position, int vel, E
                       std::mutex& mtx) {
   const Tuning& t = *p.tuning;
   std::lock_guard<std::mutex> lock(mtx);
+  // A press whose release has not been handled yet ends first: its note would sound on.
+  if (press.key >= 0) p.Add_STM_message_note_off(0, press.ch_in, press.key, 0, press.key, list);
   p.Add_STM_message_note_on(t.ch_in, position, t.leader, vel, list);
   press.ch_in = t.ch_in;
   press.key = list.back()[1];  // the key of the group's note-on, under which the note sounds

@@ -20,7 +20,8 @@ struct Edit_press {
 // sounds on that channel queues the note's release instead.
 void Queue_key_click(Processor& p, int key, int vel, Midi_list& list, std::mutex& mtx);
 // An edit-mode press: the controller-form note-on group of an absolute lattice position, whatever the
-// position-code mode, so that its release finds the note; `press` remembers its channel and key.
+// position-code mode, so that its release finds the note; `press` remembers its channel and key. A
+// remembered press whose release has not come is ended first.
 void Queue_edit_press(Processor& p, const std::vector<int>& position, int vel, Edit_press& press, Midi_list& list,
                       std::mutex& mtx);
 // The release of the remembered press, in the same form; nothing when no press waits.

@@ -4,7 +4,6 @@
 // heads on a staff, with the forest of candidate fractions. The pointer plays keys, sets velocities and
 // picks the edited position of a temperament. Message thread only, except L_midi, which the block loop
 // drains as "tunplot" under a try-lock.
-#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>

@@ -12,7 +12,6 @@
 #include "display/tunplot_geometry.h"
 #include "display/view_pointer.h"
 #include "gui/com.h"
-#include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "tuning/lirvane.h"
 #include "tuning/tuning.h"

@@ -228,6 +228,23 @@ TEST_F(Tunplot_view, TheWheelSetsTheHoveredNotesVelocityOrTheIntensity) {
   EXPECT_TRUE(Taken().empty());
 }
 
+TEST_F(Tunplot_view, EachViewShowsTheKeyTheOtherPointsAt) {
+  view().o_min = 4, view().o_max = 5;
+  Draw();
+  At(179, 173, Mouse_kind::move);
+  Draw();
+  EXPECT_EQ(p->netplot->key_hover, 64);
+  At(179, 173, Mouse_kind::move);
+  hub().Tunplot_Dessin->mouseExit(Event(600, 173, juce::ModifierKeys()));
+  EXPECT_EQ(p->netplot->key_hover, -1);
+  // The lattice view points at G: the hover line stands on G's bar, as high as the intensity.
+  view().key_hover = 67;
+  gui().vel_last = 127;
+  const juce::Image image = Draw();
+  const auto line = Pixel(view().L_key_pitch[67].pitch - 60, 5.95);
+  EXPECT_EQ(image.getPixelAt(line.x, line.y), juce::Colour(uint32_t(view().C_hover)));
+}
+
 TEST(Tunplot_wheel, StepsStayWithinTheirRanges) {
   struct Case { int v, wheel, velocity, intensity; };
   const Case cases[] = {{120, 1, 125, 125}, {124, 1, 127, 127}, {6, -1, 1, 1}, {5, -1, 1, 0}, {0, 1, 5, 5}};
@@ -335,6 +352,16 @@ TEST_F(Tunplot_view, AnEditClickEndsAtItsReleaseInEveryPositionCodeMode) {
   }
   EXPECT_TRUE(off_replace_key);
   EXPECT_TRUE(already);
+
+  // A second press that comes before the first one's release was handled: both notes end.
+  At(150, 150, Mouse_kind::down);
+  Draw();
+  At(150, 150, Mouse_kind::up);
+  At(330, 150, Mouse_kind::down);
+  Draw();
+  Draw();
+  Play({});
+  EXPECT_EQ(Sounding(), 0u);
 }
 
 TEST_F(Tunplot_view, APickWithoutCandidatesLeavesTheEditedPosition) {
