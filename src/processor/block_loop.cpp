@@ -207,7 +207,7 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
                "try_lock fails", false);
   Drain_source(tuning1->L_midi, &tuning1->mtx_L_midi, g.verbose_MMtuning1,
                "MMtuning1: internal midi messages from tuning1", "try_lock fails", false);
-  source_midi = 1;  // the pitch-bend range setting passes from this source only
+  source_midi = 1;  // the selector's range setting and sound controllers pass from this source only
   Drain_source(midi->L_midi_messages, &midi->mtx_L_midi_messages, g.verbose_MMmidi,
                "MMmidi: internal midi messages from midi", "try_lock fails", false);
   source_midi = 0;

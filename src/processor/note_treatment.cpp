@@ -333,8 +333,8 @@ void Processor::Pitch_bend_road(int c, int l, int m, Midi_list& results) {
 void Processor::Controller_road(int c, int n, int v, Midi_list& results) {
   Tuning& t = *tuning1;
   const unsigned char bytes[3] = {Status(0xB0, c), static_cast<unsigned char>(n), static_cast<unsigned char>(v)};
-  if (source_midi && Midi::Is_pitch_bend_range_controller(n)) {
-    // The external synthesizer's pitch-bend range setting passes to it untouched.
+  if (source_midi && Midi::Passes_treatment(n)) {
+    // The external synthesizer's range setting and sound controllers reach it untouched, on every channel.
     Append_message(results, bytes, 3);
     return;
   }

@@ -2,6 +2,7 @@
 // MIDI-control commands, the link's hand-off, the output conversion, the test sequences, the meter and
 // the monitor text.
 #include <cmath>
+#include <map>
 
 #include "display/tunplot.h"
 #include "notes_fixture.h"
@@ -51,12 +52,17 @@ TEST_F(Block_loop, HostNotesComeAfterTheInternalSourcesAndAllLeaveAtTheBlockStar
   EXPECT_EQ(notes, (Messages{{0x90, 60, 100}, {0x91, 67, 100}}));
 }
 
-TEST_F(Block_loop, PitchBendRangeSettingPassesFromTheSelectorOnly) {
+TEST_F(Block_loop, SelectorsRangeSettingAndSoundControllersPassOnTheirChannelFromItsListOnly) {
   Processor p;
   const Messages range = {{0xB0, 101, 0}, {0xB0, 100, 0}, {0xB0, 6, 2}, {0xB0, 38, 0}};
-  p.midi->L_midi_messages = Midi_list(range.begin(), range.end());
-  EXPECT_EQ(block(p, {}), range);
-  EXPECT_EQ(block(p, range), Messages{});
+  // Volume, reverb, chorus, saturation and the vibrato's rate, depth and delay, on a channel no note uses.
+  const Messages sound = {{0xB5, 7, 80}, {0xB5, 91, 100}, {0xB5, 93, 127}, {0xB5, 92, 0},
+                          {0xB5, 76, 1},  {0xB5, 77, 2},   {0xB5, 78, 3}};
+  for (const Messages* from_selector : {&range, &sound}) {
+    p.midi->L_midi_messages = Midi_list(from_selector->begin(), from_selector->end());
+    EXPECT_EQ(block(p, {}), *from_selector);
+    EXPECT_EQ(block(p, *from_selector), Messages{}) << "from the host: no note sounds, so no output channel";
+  }
 }
 
 TEST_F(Block_loop, LinkInputIsMutedAndNeverSentBack) {
@@ -169,6 +175,36 @@ TEST_F(Block_loop, PitchBendTestSequenceStepsAt44100And512) {
   for (int step = 1; step <= 88; ++step)
     if (contains(block(p, {}, 512), {0xB1, 2, 100})) raised = step;
   EXPECT_EQ(raised, 60);
+}
+
+TEST_F(Block_loop, TestSequenceRestartedMidRunFirstEndsTheNotesItHeld) {
+  struct Case {
+    std::atomic<int> Processor::*counter;
+    Messages owed;  // the restart block's first messages, the run's own note-offs
+  };
+  const Case cases[] = {{&Processor::test_pitch_bend, {{0x80, 60, 0}, {0x81, 62, 0}}},
+                        {&Processor::test_breath, {{0x80, 60, 50}, {0x81, 67, 0}}},
+                        {&Processor::test_expression, {{0x80, 60, 50}, {0x81, 67, 0}}}};
+  for (const Case& c : cases) {
+    Processor p;
+    p.setRateAndBufferSizeDetails(44100.0, 512);
+    std::map<std::pair<int, int>, int> sounding;  // (channel, key) -> note-ons not yet ended
+    auto count = [&](const Messages& out) {
+      for (const Bytes& m : out)
+        if ((m[0] & 0xF0) == 0x90) ++sounding[{m[0] & 0x0F, m[1]}];
+        else if ((m[0] & 0xF0) == 0x80) --sounding[{m[0] & 0x0F, m[1]}];
+    };
+    p.Start_test(p.*c.counter);
+    for (int step = 1; step <= 50; ++step) count(block(p, {}, 512));
+    p.Start_test(p.*c.counter);
+    const Messages restart = block(p, {}, 512);
+    ASSERT_GE(restart.size(), c.owed.size());
+    EXPECT_EQ(Messages(restart.begin(), restart.begin() + std::ptrdiff_t(c.owed.size())), c.owed);
+    count(restart);
+    for (int step = 2; step <= 90; ++step) count(block(p, {}, 512));
+    EXPECT_EQ(p.*c.counter, 0);
+    for (const auto& [note, n] : sounding) EXPECT_EQ(n, 0) << "channel " << note.first << " key " << note.second;
+  }
 }
 
 TEST_F(Block_loop, LoadMeterCountsBlocksAndKeepsAPeak) {
