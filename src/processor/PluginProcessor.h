@@ -151,6 +151,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   std::vector<int> L_n_work2;       // second candidate of a detector note
   std::vector<int> L_ln_min_copy;   // the lattice reference as the note-on road found it
   int source_midi = 0;              // 1 while the external-synthesizer selector's list is treated
+  bool engine_fed = false;          // the last block fed the wavetable engine (opt_syn 1)
   Test_notes test_held[3];          // the notes each test sequence has started and not yet ended
   Trace_queue trace_queue;          // lines the audio thread reports without a trace switch
   Gated_timer trace_printer{jobs, [this] { trace_queue.Print_pending(std::cout, std::cerr); }, 100};
@@ -170,6 +171,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   void Test_sequences(Midi_list& block, double fs, int n);
   void Synth_stage(juce::AudioBuffer<float>& buffer);
   void Synth_input(int choice, const unsigned char* bytes, int n);
+  void Release_engine();  // pedals up and every key's note-off on the 16 channels
   void Load_meter(std::chrono::steady_clock::time_point start, double fs, int n);
   void Hand_off_to_link();
   void Write_output(juce::MidiBuffer& midi);

@@ -73,9 +73,29 @@ void Processor::Synth_input(int choice, const unsigned char* bytes, int n) {
   }
 }
 
+void Processor::Release_engine() {
+  if (!midisyn.ops->midi) return;
+  // The engine ignores the channel-mode controllers (120-127): every key is ended one by one.
+  for (int ch = 0; ch < 16; ++ch) {
+    const unsigned char status = static_cast<unsigned char>(0xB0 + ch);
+    for (unsigned char pedal : {64, 65}) {
+      const unsigned char off[3] = {status, pedal, 0};
+      midisyn.ops->midi(midisyn.instance, off, 3);
+    }
+    for (int key = 0; key < 128; ++key) {
+      const unsigned char off[3] = {static_cast<unsigned char>(0x80 + ch), static_cast<unsigned char>(key), 0};
+      midisyn.ops->midi(midisyn.instance, off, 3);
+    }
+  }
+}
+
 void Processor::Synth_stage(juce::AudioBuffer<float>& buffer) {
   const Tuning& g = *tuning;
   const int choice = tuning1->opt_syn;
+  // Leaving the wavetable engine: it is fed no more, so whatever it holds is released now, or it would
+  // sound on when it is chosen again.
+  if (choice != 1 && engine_fed && midisyn.started) Release_engine();
+  engine_fed = choice == 1 && midisyn.started;
   if (choice < 1 || midisyn.started == 0) {
     buffer.clear();
     return;

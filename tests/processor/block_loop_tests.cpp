@@ -3,6 +3,7 @@
 // the monitor text.
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "display/tunplot.h"
 #include "notes_fixture.h"
@@ -258,6 +259,46 @@ TEST_F(Block_loop, HostBlockLongerThanPreparedIsRenderedInPieces) {
   p.processBlock(audio, midi);
   EXPECT_EQ(audio.getMagnitude(0, audio.getNumSamples()), 0.0f);
   EXPECT_EQ(p.edsyn->L_midi_messages.size(), 1u) << "without the synthesizer its selector's list waits";
+
+  p.midisyn.started = 0;
+  p.midisyn.Free_buffers();
+  p.midisyn.instance = nullptr;
+  p.midisyn.ops = real;
+}
+
+TEST_F(Block_loop, LeavingTheWavetableEngineReleasesEveryKeyOnceAndPedalsUp) {
+  Processor p;
+  aplug_ops fake{};
+  fake.run = Fake_run;
+  fake.midi = Fake_midi;
+  const aplug_ops* real = p.midisyn.ops;
+  p.midisyn.ops = &fake;
+  int handle = 0;
+  p.midisyn.instance = &handle;
+  ASSERT_TRUE(p.midisyn.Allocate_buffers(2, 64));
+  p.midisyn.started = 1;
+  p.engine_block_frames = 64, p.engine_outputs = 2;
+  p.tuning1->opt_syn = 1;
+  block(p, {C4});
+  engine_midi.clear();
+
+  for (int leave_to : {0, 2}) {
+    p.tuning1->opt_syn = leave_to;
+    block(p, {});
+    ASSERT_EQ(engine_midi.size(), 16u * 130u) << leave_to;
+    std::set<Bytes> seen(engine_midi.begin(), engine_midi.end());
+    EXPECT_EQ(seen.size(), engine_midi.size());
+    for (int ch = 0; ch < 16; ++ch) {
+      EXPECT_TRUE(seen.count({Bytes::value_type(0xB0 + ch), 64, 0}) && seen.count({Bytes::value_type(0xB0 + ch), 65, 0}));
+      for (int key : {0, 60, 127}) EXPECT_TRUE(seen.count({Bytes::value_type(0x80 + ch), Bytes::value_type(key), 0}));
+    }
+    engine_midi.clear();
+    block(p, {});
+    EXPECT_TRUE(engine_midi.empty()) << "released once, on the first block away";
+    p.tuning1->opt_syn = 1;
+    block(p, {});
+    engine_midi.clear();
+  }
 
   p.midisyn.started = 0;
   p.midisyn.Free_buffers();
