@@ -14,6 +14,7 @@
 #include <pty.h>
 #endif
 
+#include "../tuning/alert_recorder.h"
 #include "processor/pitch.h"
 
 namespace {
@@ -181,6 +182,7 @@ TEST(SlideFluteLink, MissingDeviceIsReportedOnceAndDoesNotStallTheMoves) {
 
 // Choosing another device that is missing too is news; moving again on the same one is not.
 TEST(SlideFluteLink, EachMissingDeviceChosenIsReportedOnce) {
+  Alert_recorder alerts;
   Pitch p(0);
   p.pause_after_open = Count_pause;
   const std::string unable = "init_serialport: Unable to open port : " + std::string(strerror(ENOENT)) + "\n";
@@ -199,9 +201,16 @@ TEST(SlideFluteLink, EachMissingDeviceChosenIsReportedOnce) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << m.path;
     EXPECT_EQ(p.fd, -1);
   }
+  // The user is told the same, once per report, with one "OK" button.
+  ASSERT_EQ(alerts.shown().size(), 3u);
+  for (const Recorded_alert& a : alerts.shown()) {
+    EXPECT_EQ(a.message + "\n", unable);
+    EXPECT_TRUE(a.buttons.empty());
+  }
 }
 
 TEST(SlideFluteLink, DeviceThatIsNoTerminalIsRefused) {
+  Alert_recorder alerts;
   Pitch p(0);
   p.nom_fichier_USB = "/dev/null";
   testing::internal::CaptureStderr();
@@ -209,6 +218,8 @@ TEST(SlideFluteLink, DeviceThatIsNoTerminalIsRefused) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "init_serialport: Couldn't get term attributes: " + std::string(strerror(ENOTTY)) + "\n");
   EXPECT_EQ(p.fd, -1);
+  ASSERT_EQ(alerts.shown().size(), 1u);
+  EXPECT_EQ(alerts.shown()[0].message.rfind("init_serialport: Couldn't get term attributes", 0), 0u);
 }
 
 TEST(SlideFluteLink, EmptyPathTakesTheSystemDefaultDevice) {
