@@ -19,6 +19,7 @@ class Tunplot {
   int width_forest = 1;      // width of the forest per key: 1 normal, at least 2 while editing
   int opt_staff = 0;         // 1: a five-line staff instead of one row per octave
   int C_forest = int(0xff742200);  // ARGB colour of the forest
+  int verbose = 0;
   void af_changes() { redraw = 1; }  // a setting changed: repaint
   // Notes clicked on the view, drained by the block loop under a try-lock.
   std::vector<std::vector<unsigned char>> L_midi;
