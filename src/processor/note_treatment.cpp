@@ -395,8 +395,9 @@ void Processor::Controller_road(int c, int n, int v, Midi_list& results) {
     default:
       break;
   }
-  // The position code by controllers.
-  if (Switch_value(tuning->opt_STM_mode) == 0)
+  // The position code by controllers: read when this instance speaks it, and always on a channel that has
+  // announced it (controller 14 = 3), as the groups the panel sends again do whatever the instance's form.
+  if (Switch_value(tuning->opt_STM_mode) == 0 || t.L_mode_ch[std::size_t(c)] == 3)
     for (int i = 0; i < N_primes; ++i)
       if (n == code_Midi_Ln[std::size_t(i)]) t.L_Ln_ch[std::size_t(c)][std::size_t(i)] = Exponent_of_byte(v);
 }
