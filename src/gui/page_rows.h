@@ -51,5 +51,24 @@ class Page_rows : public Page_base {
   std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed;
 };
 
-// The page handlers' rule: a slider's value differs from its setting (within the grid's tolerance).
-inline bool Slider_differs(const juce::Slider* s, double setting) { return s && !Slider_shows(*s, setting); }
+// A slider handler's store: its value into `setting` (an integer setting truncated toward zero) when it
+// differs from it within the grid's tolerance. Returns whether it stored.
+inline bool Store_value(const juce::Slider* s, double& setting) {
+  if (!s || Slider_shows(*s, setting)) return false;
+  setting = s->getValue();
+  return true;
+}
+inline bool Store_value(const juce::Slider* s, int& setting) {
+  if (!s || Slider_shows(*s, setting)) return false;
+  setting = int(s->getValue());
+  return true;
+}
+// A combo handler's store: the selected id - 1 into `setting` when the combo has a selection and it differs.
+// Returns whether it stored.
+template <class Setting>
+bool Store_choice(const juce::ComboBox* combo, Setting& setting) {
+  int v;
+  if (!combo || !Combo_choice(*combo, v) || v == setting) return false;
+  setting = v;
+  return true;
+}

@@ -1,19 +1,11 @@
 // The audio pages through the harness: pitch detection (44), the slide flute on a pseudo-terminal (45) and
 // the internal-synthesizer choice (46); what each control stores, what the tick carries to the audio side,
 // and what the instance then plays.
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-#ifdef __APPLE__
-#include <util.h>
-#else
-#include <pty.h>
-#endif
-
 #include <cmath>
 #include <cstring>
 
 #include "../pitch/pitch_signals.h"
+#include "../support/servo_pty.h"
 #include "page_pictures.h"
 #include "panel_harness.h"
 #include "processor/manager.h"
@@ -134,30 +126,6 @@ TEST_F(Audio_pages, DetectorControlsRaiseTheCopyAndKeepTheThresholdAtI0DisplayOn
 
 int pauses = 0;
 void Count_pause(std::chrono::milliseconds) { ++pauses; }
-
-// The servo's end: the master side of a pseudo-terminal, read until the line stays quiet.
-struct Servo {
-  int master = -1, slave = -1;
-  std::string path;
-  Servo() {
-    char name[256];
-    if (openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
-  }
-  ~Servo() {
-    if (master != -1) close(master);
-    if (slave != -1) close(slave);
-  }
-  std::vector<int> Received() {
-    std::vector<int> bytes;
-    pollfd poll_fd{master, POLLIN, 0};
-    while (poll(&poll_fd, 1, 100) == 1) {
-      unsigned char b;
-      if (read(master, &b, 1) != 1) break;
-      bytes.push_back(b);
-    }
-    return bytes;
-  }
-};
 
 TEST_F(Audio_pages, PositionMovesTheServoOnTheTypedPortInEveryMode) {
   Deliver();

@@ -1,8 +1,9 @@
 // The MIDI pages through the harness: the output transform and test buttons (11, 12), MIDI in (37), the
 // external synthesizer (39), the wind controller (40), no bend and the position code (41), the trace
 // switches (49) and the monitor (50); what each control stores, and what leaves the block after it.
-#include <map>
 #include <thread>
+
+#include "../support/note_balance.h"
 
 #include "composer/markov.h"
 #include "display/netplot.h"
@@ -76,39 +77,23 @@ TEST_F(Midi_pages, BreathBecomesVolumeAtTheOutputAfterTheTick) {
 
 TEST_F(Midi_pages, PitchBendTestPlaysItsStepsAndARestartOwesNoNote) {
   p->setRateAndBufferSizeDetails(44100.0, 512);
-  juce::AudioBuffer<float> audio(2, 512);
-  auto block512 = [&] {
-    juce::MidiBuffer midi;
-    p->processBlock(audio, midi);
-    Midi_list out;
-    for (const auto e : midi) out.emplace_back(e.data, e.data + e.numBytes);
-    return out;
-  };
+  auto block512 = [this] { return Block_of(*p, {}, 512); };
+  // The steps themselves are the block loop's (its own tests); the button starts them from the first.
   Click("Test_pitch_bend_button");
-  std::vector<std::pair<int, Bytes>> seen;
-  for (int step = 1; step <= 90; ++step)
-    for (const Bytes& m : block512()) seen.emplace_back(step, m);
-  EXPECT_EQ(seen, (std::vector<std::pair<int, Bytes>>{{1, {0xE0, 0, 64}},
-                                                      {2, {0x90, 60, 100}},
-                                                      {43, {0xE1, 0, 0}},
-                                                      {44, {0x91, 62, 100}},
-                                                      {81, {0x81, 62, 0}},
-                                                      {86, {0x80, 60, 0}}}));
+  EXPECT_EQ(block512(), (Midi_list{{0xE0, 0, 64}}));
+  EXPECT_EQ(block512(), (Midi_list{{0x90, 60, 100}}));
+  for (int step = 3; step <= 87; ++step) block512();
   EXPECT_EQ(p->test_pitch_bend, 0) << "idle after step 87";
 
-  std::map<std::pair<int, int>, int> sounding;
-  auto count = [&](const Midi_list& out) {
-    for (const Bytes& m : out)
-      if ((m[0] & 0xF0) == 0x90) ++sounding[{m[0] & 0x0F, m[1]}];
-      else if ((m[0] & 0xF0) == 0x80) --sounding[{m[0] & 0x0F, m[1]}];
-  };
+  Note_balance notes;
   for (const char* id : {"Test_pitch_bend_button", "Test_breath_button", "Test_expression_button"}) {
     Click(id);
-    for (int step = 1; step <= 60; ++step) count(block512());
+    for (int step = 1; step <= 60; ++step) notes.Count(block512());
     Click(id);  // during the run
-    for (int step = 1; step <= 90; ++step) count(block512());
+    for (int step = 1; step <= 90; ++step) notes.Count(block512());
   }
-  for (const auto& [note, n] : sounding) EXPECT_EQ(n, 0) << "channel " << note.first << " key " << note.second;
+  for (const auto& [note, n] : notes.sounding)
+    EXPECT_EQ(n, 0) << "channel " << note.first << " key " << note.second;
 }
 
 // ---- Page 37
@@ -260,15 +245,7 @@ TEST_F(Midi_pages, NoBendSendsEveryInstancesChordAgainThroughItsOwner) {
   if (!p->acceptsMidi()) GTEST_SKIP() << "this edition takes no MIDI";
   Processor b;
   b.setRateAndBufferSizeDetails(rate, block);
-  auto block_b = [&b](const Midi_list& in) {
-    juce::AudioBuffer<float> audio(2, block);
-    juce::MidiBuffer midi;
-    for (const Bytes& m : in) midi.addEvent(m.data(), int(m.size()), 0);
-    b.processBlock(audio, midi);
-    Midi_list out;
-    for (const auto e : midi) out.emplace_back(e.data, e.data + e.numBytes);
-    return out;
-  };
+  auto block_b = [&b](const Midi_list& in) { return Block_of(b, in, block); };
   Block({{0x90, 60, 100}});
   block_b({{0x90, 64, 90}});
   Tick();

@@ -8,12 +8,8 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-#ifdef __APPLE__
-#include <util.h>
-#else
-#include <pty.h>
-#endif
 
+#include "../support/servo_pty.h"
 #include "../tuning/alert_recorder.h"
 #include "processor/pitch.h"
 
@@ -25,33 +21,6 @@ void Count_pause(std::chrono::milliseconds d) {
   EXPECT_EQ(d, std::chrono::milliseconds(500));
   pauses++;
 }
-
-// The servo's end of the line: the master side of a pseudo-terminal whose slave path the Pitch opens.
-struct Servo {
-  int master = -1, slave = -1;
-  std::string path;
-  Servo() {
-    char name[256];
-    if (openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
-  }
-  ~Servo() { Unplug(); }
-  void Unplug() {
-    if (master != -1) close(master);
-    if (slave != -1) close(slave);
-    master = slave = -1;
-  }
-  // The bytes received, read one at a time until the line stays quiet for 100 ms.
-  std::vector<int> Received() {
-    std::vector<int> bytes;
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, 100) == 1) {
-      unsigned char b;
-      if (read(master, &b, 1) != 1) break;
-      bytes.push_back(b);
-    }
-    return bytes;
-  }
-};
 
 struct SlideFlute : ::testing::Test {
   Servo servo;

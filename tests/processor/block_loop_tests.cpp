@@ -2,10 +2,10 @@
 // MIDI-control commands, the link's hand-off, the output conversion, the test sequences, the meter and
 // the monitor text.
 #include <cmath>
-#include <map>
 #include <set>
 
 #include "display/tunplot.h"
+#include "../support/note_balance.h"
 #include "notes_fixture.h"
 #include "processor/trace_queue.h"
 #include "state/parameters.h"
@@ -189,12 +189,8 @@ TEST_F(Block_loop, TestSequenceRestartedMidRunFirstEndsTheNotesItHeld) {
   for (const Case& c : cases) {
     Processor p;
     p.setRateAndBufferSizeDetails(44100.0, 512);
-    std::map<std::pair<int, int>, int> sounding;  // (channel, key) -> note-ons not yet ended
-    auto count = [&](const Messages& out) {
-      for (const Bytes& m : out)
-        if ((m[0] & 0xF0) == 0x90) ++sounding[{m[0] & 0x0F, m[1]}];
-        else if ((m[0] & 0xF0) == 0x80) --sounding[{m[0] & 0x0F, m[1]}];
-    };
+    Note_balance notes;
+    auto count = [&](const Messages& out) { notes.Count(out); };
     p.Start_test(p.*c.counter);
     for (int step = 1; step <= 50; ++step) count(block(p, {}, 512));
     p.Start_test(p.*c.counter);
@@ -204,7 +200,8 @@ TEST_F(Block_loop, TestSequenceRestartedMidRunFirstEndsTheNotesItHeld) {
     count(restart);
     for (int step = 2; step <= 90; ++step) count(block(p, {}, 512));
     EXPECT_EQ(p.*c.counter, 0);
-    for (const auto& [note, n] : sounding) EXPECT_EQ(n, 0) << "channel " << note.first << " key " << note.second;
+    for (const auto& [note, n] : notes.sounding)
+      EXPECT_EQ(n, 0) << "channel " << note.first << " key " << note.second;
   }
 }
 
@@ -227,19 +224,33 @@ void Fake_run(aplug_handle, int32_t**, int32_t** out, int32_t n) {
 }
 void Fake_midi(aplug_handle, const uint8_t* data, size_t len) { engine_midi.emplace_back(data, data + len); }
 
+// The recording engine in place of the instance's own while it lives, started with 64-frame buffers.
+struct Fake_engine {
+  Processor& p;
+  aplug_ops fake{};
+  const aplug_ops* real;
+  int handle = 0;
+  explicit Fake_engine(Processor& p_) : p(p_), real(p_.midisyn.ops) {
+    fake.run = Fake_run;
+    fake.midi = Fake_midi;
+    p.midisyn.ops = &fake;
+    p.midisyn.instance = &handle;
+    EXPECT_TRUE(p.midisyn.Allocate_buffers(2, 64));
+    p.midisyn.started = 1;
+    p.engine_block_frames = 64, p.engine_outputs = 2;
+    engine_calls.clear(), engine_midi.clear();
+  }
+  ~Fake_engine() {
+    p.midisyn.started = 0;
+    p.midisyn.Free_buffers();
+    p.midisyn.instance = nullptr;
+    p.midisyn.ops = real;
+  }
+};
+
 TEST_F(Block_loop, HostBlockLongerThanPreparedIsRenderedInPieces) {
   Processor p;
-  aplug_ops fake{};
-  fake.run = Fake_run;
-  fake.midi = Fake_midi;
-  const aplug_ops* real = p.midisyn.ops;
-  p.midisyn.ops = &fake;
-  int handle = 0;
-  p.midisyn.instance = &handle;
-  ASSERT_TRUE(p.midisyn.Allocate_buffers(2, 64));
-  p.midisyn.started = 1;
-  p.engine_block_frames = 64, p.engine_outputs = 2;
-  engine_calls.clear(), engine_midi.clear();
+  Fake_engine engine(p);
   p.edsyn->L_midi_messages = {{0xC0, 3}, Bytes(257, 0xF0)};
 
   juce::AudioBuffer<float> audio(2, 64 * 3 + 17);
@@ -259,25 +270,11 @@ TEST_F(Block_loop, HostBlockLongerThanPreparedIsRenderedInPieces) {
   p.processBlock(audio, midi);
   EXPECT_EQ(audio.getMagnitude(0, audio.getNumSamples()), 0.0f);
   EXPECT_EQ(p.edsyn->L_midi_messages.size(), 1u) << "without the synthesizer its selector's list waits";
-
-  p.midisyn.started = 0;
-  p.midisyn.Free_buffers();
-  p.midisyn.instance = nullptr;
-  p.midisyn.ops = real;
 }
 
 TEST_F(Block_loop, LeavingTheWavetableEngineReleasesEveryKeyOnceAndPedalsUp) {
   Processor p;
-  aplug_ops fake{};
-  fake.run = Fake_run;
-  fake.midi = Fake_midi;
-  const aplug_ops* real = p.midisyn.ops;
-  p.midisyn.ops = &fake;
-  int handle = 0;
-  p.midisyn.instance = &handle;
-  ASSERT_TRUE(p.midisyn.Allocate_buffers(2, 64));
-  p.midisyn.started = 1;
-  p.engine_block_frames = 64, p.engine_outputs = 2;
+  Fake_engine engine(p);
   p.tuning1->opt_syn = 1;
   block(p, {C4});
   engine_midi.clear();
@@ -299,11 +296,6 @@ TEST_F(Block_loop, LeavingTheWavetableEngineReleasesEveryKeyOnceAndPedalsUp) {
     block(p, {});
     engine_midi.clear();
   }
-
-  p.midisyn.started = 0;
-  p.midisyn.Free_buffers();
-  p.midisyn.instance = nullptr;
-  p.midisyn.ops = real;
 }
 
 TEST_F(Block_loop, MonitorTextOfThePrintPoints) {

@@ -8,11 +8,9 @@ Page_QV_11::Page_QV_11(Com* p_com_) : Page_rows(p_com_, 11, "Page_QV_11") {
   auto* c = Combo(&Com::Tuning_opt_transform_midi_out, "Tuning_opt_transform_midi_out",
                   {"none (keep breath)", "breath->expression", "breath->volume"}, p_com->tuning->opt_transform_midi_out,
                   [this] {
-                    int v;
-                    Tuning& t = *p_com->tuning;
-                    if (!Combo_choice(*p_com->Tuning_opt_transform_midi_out, v) || v == t.opt_transform_midi_out) return;
-                    t.opt_transform_midi_out = v;  // converted at the output once the tick has pushed it
-                    p_com->manager->changed = 1;
+                    // Converted at the output once the tick has pushed it.
+                    if (Store_choice(p_com->Tuning_opt_transform_midi_out, p_com->tuning->opt_transform_midi_out))
+                      p_com->manager->changed = 1;
                   });
   c->setTooltip(
       "Transform midi out messages. This is useful if Diva is used as a external synth, because Diva is not sensitive "

@@ -77,21 +77,14 @@ Page_QV_39::Page_QV_39(Com* p_com_) : Page_rows(p_com_, 39, "Page_QV_39") {
   Midi& midi = *p_com->midi;
   for (const Choice_combo& row : combos) {
     auto* c = Combo(row.member, row.id, [this, &midi, row] {
-      int v;
-      if (!Combo_choice(*(p_com->*row.member), v) || v == midi.*row.setting) return;
-      midi.*row.setting = v;
-      (midi.*row.follow)();
+      if (Store_choice(p_com->*row.member, midi.*row.setting)) (midi.*row.follow)();
     });
     if (row.tooltip) c->setTooltip(row.tooltip);
     Row(row.label, row.x, row.y, c);
   }
   for (const Code_slider& row : codes) {
     auto* s = Slider(row.member, row.id, 0, row.max, 1, row.setting == &Midi::choix_PC ? 1 : 0, [this, &midi, row] {
-      const juce::Slider* slider = p_com->*row.member;
-      if (Slider_differs(slider, midi.*row.setting)) {
-        midi.*row.setting = int(slider->getValue());
-        midi.af_choix_PC();
-      }
+      if (Store_value(p_com->*row.member, midi.*row.setting)) midi.af_choix_PC();
       // The program follows the host parameter, also when the selector moved the slider itself; the
       // parameter spans 0..127, so a program of 128 stays the selector's.
       if (row.setting == &Midi::choix_PC && midi.choix_PC <= 127)
@@ -102,9 +95,7 @@ Page_QV_39::Page_QV_39(Com* p_com_) : Page_rows(p_com_, 39, "Page_QV_39") {
   }
   for (const Sound_slider& row : sounds) {
     auto* s = Slider(row.member, row.id, 0, 127, 1, row.initial, [this, &midi, row] {
-      const juce::Slider* slider = p_com->*row.member;
-      if (!Slider_differs(slider, midi.*row.setting)) return;
-      midi.*row.setting = int(slider->getValue());
+      if (!Store_value(p_com->*row.member, midi.*row.setting)) return;
       for (int ch = 0; ch < 16; ++ch) midi.Control_Change(ch, row.controller, midi.*row.setting);
     });
     Row(row.label, row.x, row.y, s);

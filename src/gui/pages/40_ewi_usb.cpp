@@ -29,8 +29,7 @@ const Ewi_slider gains[] = {
 Page_QV_40::Page_QV_40(Com* p_com_) : Page_rows(p_com_, 40, "Page_QV_40") {
   Tuning& t = *p_com->tuning;
   auto* code = Slider(&Com::Tuning_bite_midi_code, "Tuning_bite_midi_code", 0, 127, 1, 20, [this, &t] {
-    const juce::Slider* s = p_com->Tuning_bite_midi_code;
-    if (Slider_differs(s, t.bite_midi_code)) t.bite_midi_code = int(s->getValue());
+    Store_value(p_com->Tuning_bite_midi_code, t.bite_midi_code);
   });
   code->setTooltip(
       "This is the midi code in message ((B0+ch),code,val) send by EWI after a bite event. Used in PluginProcessor. By "
@@ -45,10 +44,7 @@ Page_QV_40::Page_QV_40(Com* p_com_) : Page_rows(p_com_, 40, "Page_QV_40") {
 
   for (const Ewi_slider& row : gains) {
     auto* s = Slider(row.member, row.id, 0, 127, 1, row.initial, [this, &t, row] {
-      const juce::Slider* slider = p_com->*row.member;
-      if (!Slider_differs(slider, t.*row.setting)) return;
-      t.*row.setting = int(slider->getValue());
-      t.Apply_Ewi_Parameters();
+      if (Store_value(p_com->*row.member, t.*row.setting)) t.Apply_Ewi_Parameters();
     });
     Row(row.label, row.x, row.y, s);
   }

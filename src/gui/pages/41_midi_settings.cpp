@@ -18,9 +18,7 @@ Page_QV_41::Page_QV_41(Com* p_com_) : Page_rows(p_com_, 41, "Page_QV_41") {
   Label("opt_STM_mode:", 194, 10, 104);
   auto* c = Combo(&Com::Tuning_opt_STM_mode, "Tuning_opt_STM_mode", {"STM with CC", "STM with sysex", "no STM"},
                   t.opt_STM_mode, [this, &t] {
-                    int v;
-                    // Read by the note treatment at the next note: no push.
-                    if (Combo_choice(*p_com->Tuning_opt_STM_mode, v) && v != t.opt_STM_mode) t.opt_STM_mode = v;
+                    Store_choice(p_com->Tuning_opt_STM_mode, t.opt_STM_mode);  // read at the next note: no push
                   });
   c->setTooltip(
       "How to transmit position of notes on the lirvane, with CC messages or sysex messages. This is for debug use, in "

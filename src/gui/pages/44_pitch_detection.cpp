@@ -96,8 +96,7 @@ Page_QV_44::Page_QV_44(Com* p_com_) : Page_rows(p_com_, 44, "Page_QV_44") {
   Label({}, 418, 10, 0);
   auto* stabilise =
       Combo(&Com::Pitch_opt_stabilise, "Pitch_opt_stabilise", {"no stab.", "stab.", "period"}, pitch.opt_stabilise, [this, &pitch] {
-        int v;
-        if (Combo_choice(*p_com->Pitch_opt_stabilise, v) && v != pitch.opt_stabilise) pitch.opt_stabilise = v;
+        Store_choice(p_com->Pitch_opt_stabilise, pitch.opt_stabilise);
       });
   stabilise->setTooltip(
       "If the displayed signal is stabilized when periodic.  0:no stabilization, 1: stabilize using maximum on a "
@@ -117,13 +116,8 @@ Page_QV_44::Page_QV_44(Com* p_com_) : Page_rows(p_com_, 44, "Page_QV_44") {
   for (const Pitch_slider& row : sliders) {
     auto* s = Slider(row.member, row.id, row.min, row.max, row.step, row.initial, [this, &pitch, row] {
       const juce::Slider* slider = p_com->*row.member;
-      const double setting = row.real ? pitch.*row.real : double(pitch.*row.whole);
-      if (!Slider_differs(slider, setting)) return;
-      if (row.real)
-        pitch.*row.real = slider->getValue();
-      else
-        pitch.*row.whole = int(slider->getValue());
-      if (row.then == Then::detector) Detector_changed(pitch, false);
+      const bool stored = row.real ? Store_value(slider, pitch.*row.real) : Store_value(slider, pitch.*row.whole);
+      if (stored && row.then == Then::detector) Detector_changed(pitch, false);
     });
     s->setTooltip(row.tooltip);
     Row(row.label, row.x, row.y, s);

@@ -35,10 +35,7 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
   Label({}, 12, 10, 0);
   auto* mode = Combo(&Com::Pitch_opt_slide_flute, "Pitch_opt_slide_flute",
                      {"slide off", "manual slide", "automatic slide"}, pitch.opt_slide_flute, [this, &pitch] {
-                       int v;
-                       if (!Combo_choice(*p_com->Pitch_opt_slide_flute, v) || v == pitch.opt_slide_flute) return;
-                       pitch.opt_slide_flute = v;
-                       pitch.new_settings = 1;
+                       if (Store_choice(p_com->Pitch_opt_slide_flute, pitch.opt_slide_flute)) pitch.new_settings = 1;
                      });
   mode->setTooltip(
       "0: desactivated, \n1: the servo motor of the slide flute is activated,  \n2: and is automatically ajusted to the "
@@ -59,9 +56,7 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
   Label({}, 496, 10, 12);
 
   auto* pos = Slider(&Com::Pitch_pos, "Pitch_pos", 0, 80, 1, 0, [this, &pitch] {
-    const juce::Slider* s = p_com->Pitch_pos;
-    if (!Slider_differs(s, pitch.pos)) return;
-    pitch.pos = int(s->getValue());
+    if (!Store_value(p_com->Pitch_pos, pitch.pos)) return;
     pitch.set_slider_to_pos();  // in every mode; a device that cannot be opened is told once
     // The field shows the device the link opened.
     juce::TextEditor* field = p_com->Pitch_nom_fichier_USB;
@@ -72,10 +67,7 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
 
   for (const Slide_slider& row : sliders) {
     auto* s = Slider(row.member, row.id, row.min, row.max, row.step, row.initial, [this, &pitch, row] {
-      const juce::Slider* slider = p_com->*row.member;
-      if (!Slider_differs(slider, pitch.*row.setting)) return;
-      pitch.*row.setting = slider->getValue();
-      if (row.to_audio_side) pitch.new_settings = 1;
+      if (Store_value(p_com->*row.member, pitch.*row.setting) && row.to_audio_side) pitch.new_settings = 1;
     });
     s->setTooltip(row.tooltip);
     Row(row.label, row.x, 40, s);

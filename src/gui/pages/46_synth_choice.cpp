@@ -35,10 +35,8 @@ Page_QV_46::Page_QV_46(Com* p_com_) : Page_rows(p_com_, 46, "Page_QV_46") {
   Label("Internal synth.:", 12, 10, 128);
   auto* choice = Combo(&Com::Tuning_opt_syn, "Tuning_opt_syn", {"none", "MidiSyn", "Simple", "DynSyn"}, t.opt_syn,
                        [this, &t] {
-                         int v;
-                         if (!Combo_choice(*p_com->Tuning_opt_syn, v) || v == t.opt_syn) return;
-                         t.opt_syn = v;
-                         p_com->Enable_EdSyn_controls(v == 1);
+                         if (!Store_choice(p_com->Tuning_opt_syn, t.opt_syn)) return;
+                         p_com->Enable_EdSyn_controls(t.opt_syn == 1);
                          p_com->manager->changed = 1;  // the audio side takes the choice at the next tick
                        });
   choice->setTooltip(
@@ -48,11 +46,7 @@ Page_QV_46::Page_QV_46(Com* p_com_) : Page_rows(p_com_, 46, "Page_QV_46") {
   Label({}, 260, 10, 12);
 
   auto* program = Slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 127, 1, 121, [this, &edsyn] {
-    const juce::Slider* s = p_com->EdSyn_choix_PC;
-    if (Slider_differs(s, edsyn.choix_PC)) {
-      edsyn.choix_PC = int(s->getValue());
-      edsyn.af_choix_PC();
-    }
+    if (Store_value(p_com->EdSyn_choix_PC, edsyn.choix_PC)) edsyn.af_choix_PC();
     // Also after the selector moved the slider itself: the host parameter follows the program.
     p_com->editor->processor.parameters->Push_host_parameter(host_parameter_PC, edsyn.choix_PC);
   });
@@ -61,9 +55,7 @@ Page_QV_46::Page_QV_46(Com* p_com_) : Page_rows(p_com_, 46, "Page_QV_46") {
 
   for (const Sound_slider& row : sounds) {
     auto* s = Slider(row.member, row.id, 0, 127, 1, row.initial, [this, &edsyn, row] {
-      const juce::Slider* slider = p_com->*row.member;
-      if (!Slider_differs(slider, edsyn.*row.setting)) return;
-      edsyn.*row.setting = int(slider->getValue());
+      if (!Store_value(p_com->*row.member, edsyn.*row.setting)) return;
       for (int ch = 0; ch < 16; ++ch) edsyn.Control_Change(ch, row.controller, edsyn.*row.setting);
     });
     Row(row.label, row.x, 70, s);

@@ -53,10 +53,7 @@ Page_QV_50::Page_QV_50(Com* p_com_) : Page_rows(p_com_, 50, "Page_QV_50") {
   Button(&Com::Show_Tuning_s_MM_button, "Show_Tuning_s_MM_button", "Show MM messages", 12, 130, 120, nullptr);
   Label("opt_MM_filter:", 156, 130, 112);
   auto* filter = Combo(&Com::Tuning_opt_MM_filter, "Tuning_opt_MM_filter", {"all messages", "no breath"},
-                       t.opt_MM_filter, [this, &t] {
-                         int v;
-                         if (Combo_choice(*p_com->Tuning_opt_MM_filter, v) && v != t.opt_MM_filter) t.opt_MM_filter = v;
-                       });
+                       t.opt_MM_filter, [this, &t] { Store_choice(p_com->Tuning_opt_MM_filter, t.opt_MM_filter); });
   filter->setTooltip("Filter some midi messages");
   Put(filter, 268, 130, 120);
   Label({}, 0, 0, 0);  // the row's last spacer, not placed
