@@ -187,6 +187,15 @@ TEST_F(Midi_pages, CodesLookTheInstrumentUpAndANamePickMovesTheProgramAndTheHost
   EXPECT_NE(m.choix_PC, 66);
   EXPECT_EQ(Find<juce::Slider>("Midi_choix_PC")->getValue(), double(m.choix_PC));
   EXPECT_EQ(p->parameters->Host_value(4), m.choix_PC);
+
+  // A reopened page shows the instrument kept, and what it sends selects that one.
+  const std::string name = m.Lnames[std::size_t(m.choix_name)];
+  const int program = m.choix_PC;
+  Block();
+  Reopen();
+  Deliver();
+  EXPECT_EQ(Find<juce::ComboBox>("Midi_choix_name")->getText().toStdString(), name);
+  EXPECT_TRUE(Has(Block(), {0xC0, static_cast<unsigned char>(program - 1)}));
 }
 
 TEST_F(Midi_pages, AProgram128InstrumentStaysChosenWithoutAHostPush) {
