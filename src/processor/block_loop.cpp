@@ -111,7 +111,8 @@ void Processor::Synth_stage(juce::AudioBuffer<float>& buffer) {
     if (lock.owns_lock()) Move_messages(edsyn->L_midi_messages, L_midi_in);
   }
   if (!L_midi_in.empty()) {
-    if (Switch_value(g.verbose_MMms2) == 1) Print_Midi_Messages(L_midi_in, "MMms2: Input2 (internal messages) of midisyn");
+    if (Switch_value(g.verbose_MMms2) == 1)
+      Print_Midi_Messages(L_midi_in, "MMms2: Input2 (internal messages) of midisyn");
     if (verbose) trace_queue.Printf(false, " Processor:: edsyn->L_midi_messages.size()=%d", int(L_midi_in.size()));
     for (const Midi_message& m : L_midi_in) {
       if (m.size() > std::size_t(max_engine_message))
@@ -192,7 +193,8 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
   const Tuning& g = *tuning;
   if (Switch_value(g.verbose_MM1) == 1) Print_Midi_Messages(host_midi, "MM1. Input. Begin of processBlock");
   if (Switch_value(g.opt_trivial_midi_transmit) == 1) {
-    if (Switch_value(g.verbose_MM3) == 1) Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock. With opt_trivial_midi_transmit = 1");
+    if (Switch_value(g.verbose_MM3) == 1)
+      Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock. With opt_trivial_midi_transmit = 1");
     return;
   }
   if (verbose) {
@@ -213,8 +215,8 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
       pitch1->Detect_pitch(x ? x + pos : nullptr, std::min(piece, n - pos), fs, ch);
   }
 
-  Drain_source(pitch1->L_midi, nullptr, Switch_value(g.verbose_MMpitch1), "MMpitch1: internal midi messages from pitch1", nullptr,
-               false);
+  Drain_source(pitch1->L_midi, nullptr, Switch_value(g.verbose_MMpitch1),
+               "MMpitch1: internal midi messages from pitch1", nullptr, false);
   Drain_source(tunplot->L_midi, &tunplot->mtx_L_midi, Switch_value(g.verbose_MMtunplot),
                "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
   Drain_source(netplot->L_midi, &netplot->mtx_L_midi, Switch_value(g.verbose_MMnetplot),
@@ -223,8 +225,8 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
                "MMmusician: internal midi messages from musician", "musician try_lock fails", false);
   Drain_source(manager->L_midi, &manager->mtx_L_midi, Switch_value(g.verbose_MMmanager),
                "MMmanager: internal midi messages from manager", "try_lock fails", false);
-  Drain_source(tuning->L_midi, &tuning->mtx_L_midi, Switch_value(g.verbose_MMtuning), "MMtuning: internal midi messages from tuning",
-               "try_lock fails", false);
+  Drain_source(tuning->L_midi, &tuning->mtx_L_midi, Switch_value(g.verbose_MMtuning),
+               "MMtuning: internal midi messages from tuning", "try_lock fails", false);
   Drain_source(tuning1->L_midi, &tuning1->mtx_L_midi, Switch_value(g.verbose_MMtuning1),
                "MMtuning1: internal midi messages from tuning1", "try_lock fails", false);
   source_midi = 1;  // the selector's range setting and sound controllers pass from this source only
@@ -232,8 +234,8 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
                "MMmidi: internal midi messages from midi", "try_lock fails", false);
   source_midi = 0;
   if (g.opt_external_connect != 0 && g.id_input != 10)
-    Drain_source(tuning1->EC_in, &tuning1->mtx_EC_in, Switch_value(g.verbose_MMEC), "MMEC: internal midi messages from EC_in",
-                 "try_lock fails", true);
+    Drain_source(tuning1->EC_in, &tuning1->mtx_EC_in, Switch_value(g.verbose_MMEC),
+                 "MMEC: internal midi messages from EC_in", "try_lock fails", true);
 
   if (Switch_value(g.verbose_MM2) == 1) Print_Midi_Messages(L_block, "MM2. Input. Middle of processBlock");
 

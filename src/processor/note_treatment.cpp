@@ -198,7 +198,8 @@ void Processor::Note_on_road(int c, int k, int v, Midi_list& results) {
     t.L_bend_ch[std::size_t(c)] = -10.0;
     t.changed = 1;
   }
-  Add_STM_message_note_on(Switch_value(tuning->opt_STM_mode), ch_in, key_in, L_n_work, t.leader, t.ch_out, key_out, v, pitch_out - key_out, results);
+  Add_STM_message_note_on(Switch_value(tuning->opt_STM_mode), ch_in, key_in, L_n_work, t.leader, t.ch_out, key_out, v,
+                          pitch_out - key_out, results);
 }
 
 // A note of the pitch detector: the lattice candidate nearest the detected pitch, or, with the slide

@@ -47,7 +47,8 @@ void Pitch::set_slider_to_pos() {
     std::string report;
     fd = init_serialport(nom_fichier_USB, report);
     if (fd == -1) {
-      // Told once per device chosen (console and alert), and no wait: the slider and the servo step call this on every move.
+      // Told once per device chosen (console and alert), and no wait: the slider and the servo step call
+      // this on every move.
       if (serial_reported != nom_fichier_USB) {
         std::cerr << report << std::endl;
         Show_alert("Error", report, {}, nullptr);

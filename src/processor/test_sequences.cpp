@@ -37,7 +37,9 @@ const Row expression_end = {0.95, 0, {{0x81, 0x43, 0x00}, {0xB0, 0x0B, 0x7F}, {0
 
 bool Is_note_on(const unsigned char* b) { return (b[0] & 0xF0) == 0x90; }
 bool Is_note_off(const unsigned char* b) { return (b[0] & 0xF0) == 0x80; }
-bool Same_note(const unsigned char* a, const unsigned char* b) { return (a[0] & 0x0F) == (b[0] & 0x0F) && a[1] == b[1]; }
+bool Same_note(const unsigned char* a, const unsigned char* b) {
+  return (a[0] & 0x0F) == (b[0] & 0x0F) && a[1] == b[1];
+}
 
 // Adds the rows of step c and advances c; a run covers the steps 1 to floor(B) + 1. A run that starts while
 // an earlier one still holds notes (the button clicked again) first ends them with their own note-offs.

@@ -308,7 +308,8 @@ TEST_F(Midi_pages, EachTraceToggleWritesOnlyItsOwnSwitch) {
   };
   for (const auto& [id, field] : switches) {
     Click(id);
-    for (const auto& [other, value] : switches) EXPECT_EQ(value(), std::string(other) == id ? 1 : 0) << id << " / " << other;
+    for (const auto& [other, value] : switches)
+      EXPECT_EQ(value(), std::string(other) == id ? 1 : 0) << id << " / " << other;
     Click(id);
     EXPECT_EQ(field(), 0) << id;
   }

@@ -286,7 +286,8 @@ TEST_F(Block_loop, LeavingTheWavetableEngineReleasesEveryKeyOnceAndPedalsUp) {
     std::set<Bytes> seen(engine_midi.begin(), engine_midi.end());
     EXPECT_EQ(seen.size(), engine_midi.size());
     for (int ch = 0; ch < 16; ++ch) {
-      EXPECT_TRUE(seen.count({Bytes::value_type(0xB0 + ch), 64, 0}) && seen.count({Bytes::value_type(0xB0 + ch), 65, 0}));
+      EXPECT_TRUE(seen.count({Bytes::value_type(0xB0 + ch), 64, 0}) &&
+                  seen.count({Bytes::value_type(0xB0 + ch), 65, 0}));
       for (int key : {0, 60, 127}) EXPECT_TRUE(seen.count({Bytes::value_type(0x80 + ch), Bytes::value_type(key), 0}));
     }
     engine_midi.clear();

@@ -64,11 +64,12 @@ const Sound_slider sounds[] = {
     {&Com::Midi_choix_reverb, "Midi_choix_reverb", "reverb:", 224, 100, &Midi::choix_reverb, 91, 100},
     {&Com::Midi_choix_chorus, "Midi_choix_chorus", "chorus:", 12, 130, &Midi::choix_chorus, 93, 127},
     {&Com::Midi_choix_sature, "Midi_choix_sature", "sature:", 224, 130, &Midi::choix_sature, 92, 0},
-    {&Com::Midi_choix_vibrato_rate, "Midi_choix_vibrato_rate", "vibrato rate:", 12, 160, &Midi::choix_vibrato_rate, 76, 0},
-    {&Com::Midi_choix_vibrato_depth, "Midi_choix_vibrato_depth", "vibrato depth:", 272, 160,
-     &Midi::choix_vibrato_depth, 77, 0},
-    {&Com::Midi_choix_vibrato_delay, "Midi_choix_vibrato_delay", "vibrato delay:", 540, 160,
-     &Midi::choix_vibrato_delay, 78, 0},
+    {&Com::Midi_choix_vibrato_rate, "Midi_choix_vibrato_rate", "vibrato rate:", 12, 160, &Midi::choix_vibrato_rate, 76,
+     0},
+    {&Com::Midi_choix_vibrato_depth, "Midi_choix_vibrato_depth", "vibrato depth:", 272, 160, &Midi::choix_vibrato_depth,
+     77, 0},
+    {&Com::Midi_choix_vibrato_delay, "Midi_choix_vibrato_delay", "vibrato delay:", 540, 160, &Midi::choix_vibrato_delay,
+     78, 0},
 };
 
 }  // namespace

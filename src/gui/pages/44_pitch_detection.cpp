@@ -36,7 +36,8 @@ const Pitch_slider sliders[] = {
      "transforms I = log(L2 norm per second) -> midi velocity = a_vel* (I - I0).  Amplitude is in (-1,1).  Shown on  "
      "window display Correl."},
     {&Com::Pitch_seuil_C, "Pitch_seuil_C", "seuil_C", 12, 130, 0.01, 1, 0.01, 0.1, &Pitch::seuil_C, nullptr,
-     Then::detector, "Parameter threshold for correlation detection. 0 (accurate) -> 1. Shown on  window display Correl."},
+     Then::detector,
+     "Parameter threshold for correlation detection. 0 (accurate) -> 1. Shown on  window display Correl."},
     {&Com::Pitch_r, "Pitch_r", "ratio r", 224, 130, 0.01, 2, 0.02, 0.4, &Pitch::r, nullptr, Then::detector,
      "0<r<1. percentage of cycle duration. ex: r=  0.10."},
     {&Com::Pitch_n_note_seuil, "Pitch_n_note_seuil", "n_note_seuil", 12, 160, 1, 10, 1, 1, nullptr,
@@ -95,9 +96,8 @@ Page_QV_44::Page_QV_44(Com* p_com_) : Page_rows(p_com_, 44, "Page_QV_44") {
       ->setTooltip("Display the signal function V for the audio in signal");
   Label({}, 418, 10, 0);
   auto* stabilise =
-      Combo(&Com::Pitch_opt_stabilise, "Pitch_opt_stabilise", {"no stab.", "stab.", "period"}, pitch.opt_stabilise, [this, &pitch] {
-        Store_choice(p_com->Pitch_opt_stabilise, pitch.opt_stabilise);
-      });
+      Combo(&Com::Pitch_opt_stabilise, "Pitch_opt_stabilise", {"no stab.", "stab.", "period"}, pitch.opt_stabilise,
+            [this, &pitch] { Store_choice(p_com->Pitch_opt_stabilise, pitch.opt_stabilise); });
   stabilise->setTooltip(
       "If the displayed signal is stabilized when periodic.  0:no stabilization, 1: stabilize using maximum on a "
       "period, 2: show one period");

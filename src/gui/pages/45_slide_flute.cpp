@@ -38,8 +38,8 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
                        if (Store_choice(p_com->Pitch_opt_slide_flute, pitch.opt_slide_flute)) pitch.new_settings = 1;
                      });
   mode->setTooltip(
-      "0: desactivated, \n1: the servo motor of the slide flute is activated,  \n2: and is automatically ajusted to the "
-      "detected pitch");
+      "0: desactivated, \n1: the servo motor of the slide flute is activated,  \n2: and is automatically ajusted to "
+      "the detected pitch");
   Put(mode, 12, 10, 120);
   Label({}, 132, 10, 12);
   Button(&Com::Show_Pitch_Display_slider_pos_button, "Show_Pitch_Display_slider_pos_button", "Show slider position",
@@ -47,11 +47,14 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
       ->setTooltip("Display the position of slider and pitch to check the good adaptation");
 
   Label("USB port:", 344, 10, 72);
-  auto* port = Make<juce::TextEditor>(&Com::Pitch_nom_fichier_USB, "Pitch_nom_fichier_USB", "p_com->Pitch_nom_fichier_USB");
+  auto* port =
+      Make<juce::TextEditor>(&Com::Pitch_nom_fichier_USB, "Pitch_nom_fichier_USB", "p_com->Pitch_nom_fichier_USB");
   port->setTooltip("USB port to control the arduino. On Mac obtained by ls /dev/tty.*, on linux by ls /dev/ttyUSB*");
   port->setText("/dev/ttyUSB0", false);
   // Only the setting: an open port stays open, and the next opening takes the new path.
-  port->onTextChange = [this, &pitch] { pitch.nom_fichier_USB = p_com->Pitch_nom_fichier_USB->getText().toStdString(); };
+  port->onTextChange = [this, &pitch] {
+    pitch.nom_fichier_USB = p_com->Pitch_nom_fichier_USB->getText().toStdString();
+  };
   Put(port, 416, 10, 80);
   Label({}, 496, 10, 12);
 

@@ -33,8 +33,8 @@ const Print_point points[] = {
     LV_POINT(verbose_MM3, ":MM3", "in tuning, Midi messages on the output of the Processor Block, to transmit", 130,
              100),
     LV_POINT(verbose_MMms1, ":MMms1", "in tuning, Midi messages on the input of midisyn, step 5-1", 248, 100),
-    LV_POINT(verbose_MMms2, ":MMms2", "in tuning, Midi messages on the input of midisyn, step 5-2, i.e. internal messages",
-             382, 100),
+    LV_POINT(verbose_MMms2, ":MMms2",
+             "in tuning, Midi messages on the input of midisyn, step 5-2, i.e. internal messages", 382, 100),
 };
 #undef LV_POINT
 
