@@ -24,6 +24,23 @@ constexpr float engine_unit = 1.0f / 134217728.0f;  // the engine's samples have
 
 bool Link_sends(const Tuning& g) { return g.opt_external_connect == 1 && g.id_output != 10; }
 
+// Appends one event at the block's start, after the buffer's last. The framework's addEvent looks for the
+// place from the first event on, so a block of many events (a synthesizer's whole setting, 224 messages)
+// costs the square of their number; a channel message is laid out here as the buffer keeps its events
+// (sample position, size, bytes), anything else goes through addEvent.
+void Append_at_start(juce::MidiBuffer& out, const unsigned char* bytes, int n) {
+  if (n <= 0) return;
+  if (bytes[0] < 0x80 || bytes[0] >= 0xF0 || juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]) != n) {
+    out.addEvent(bytes, n, 0);
+    return;
+  }
+  const juce::int32 time = 0;
+  const juce::uint16 size = static_cast<juce::uint16>(n);
+  out.data.addArray(reinterpret_cast<const juce::uint8*>(&time), int(sizeof time));
+  out.data.addArray(reinterpret_cast<const juce::uint8*>(&size), int(sizeof size));
+  out.data.addArray(bytes, n);
+}
+
 }  // namespace
 
 void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy,
@@ -180,9 +197,9 @@ void Processor::Write_output(juce::MidiBuffer& out) {
     for (const Midi_message& m : *list) {
       if ((transform == 1 || transform == 2) && m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == 2) {
         const unsigned char converted[3] = {m[0], static_cast<unsigned char>(transform == 1 ? 11 : 7), m[2]};
-        out.addEvent(converted, 3, 0);
-      } else if (!m.empty()) {
-        out.addEvent(m.data(), int(m.size()), 0);
+        Append_at_start(out, converted, 3);
+      } else {
+        Append_at_start(out, m.data(), int(m.size()));
       }
     }
 }

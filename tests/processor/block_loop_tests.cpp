@@ -66,6 +66,27 @@ TEST_F(Block_loop, SelectorsRangeSettingAndSoundControllersPassOnTheirChannelFro
   }
 }
 
+TEST_F(Block_loop, TheOutputBufferHoldsEveryMessageWholeAtTheBlockStartInOrder) {
+  Processor p;
+  p.tuning->opt_STM_mode = 1;  // a SysEx amid the channel messages
+  p.midi->L_midi_messages = {{0xC5, 4}, {0xB5, 7, 80}};
+  juce::AudioBuffer<float> audio(2, 64);
+  juce::MidiBuffer midi;
+  midi.addEvent(C4.data(), 3, 33);
+  p.processBlock(audio, midi);
+  // The same messages placed by the framework itself, one by one.
+  juce::MidiBuffer expected;
+  for (const Bytes& m : Messages{{0xC5, 4},
+                                 {0xB5, 7, 80},
+                                 {0xF0, 0x7E, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7},
+                                 {0xE0, 0, 64},
+                                 {0xB0, 2, 100},
+                                 {0x90, 60, 100}})
+    expected.addEvent(m.data(), int(m.size()), 0);
+  ASSERT_EQ(midi.data.size(), expected.data.size());
+  EXPECT_TRUE(std::equal(midi.data.begin(), midi.data.end(), expected.data.begin()));
+}
+
 TEST_F(Block_loop, LinkInputIsMutedAndNeverSentBack) {
   Processor p;
   p.tuning->opt_external_connect = 1;
