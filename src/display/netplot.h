@@ -24,6 +24,7 @@ class Netplot {
   int C_vol = int(0xffb58900), C_ann2 = int(0x90cb4b16), C_ann3 = int(0xff000000);
   int verbose = 0;
   int reset_range = 0;         // 1: the next repaint takes its range from the sounding notes at once
+  int key_hover = -1;          // key designated in the pitch view
   void af_changes() { state = 1; }  // a setting changed: repaint
   // Notes clicked on the view, drained by the block loop under a try-lock.
   std::vector<std::vector<unsigned char>> L_midi;
