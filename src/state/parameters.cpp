@@ -325,8 +325,8 @@ void Parameters::Handle_automation(int index) {
     case 2:
       if (value == tuning->N_keys) return;
       tuning->N_keys = value;
-      if (tunplot) tunplot->redraw = 1;
-      if (netplot) netplot->state = 1;
+      if (tunplot) tunplot->changed = 1;
+      if (netplot) netplot->changed = 1;
       manager->changed = 1;
       break;
     case 3:

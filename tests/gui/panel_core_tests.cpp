@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <thread>
 
 #include "composer/markov.h"
@@ -62,7 +63,8 @@ TEST_F(Panel, EditorGivenAnySizeEndsAt1024By790AndDrawsItsBackground) {
   const juce::File png = Picture("editor");
   const juce::Image image = juce::ImageFileFormat::loadFrom(png);
   ASSERT_TRUE(image.isValid());
-  EXPECT_EQ(image.getPixelAt(500, 400), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
+  // Between the two plot canvases and above the tabs: the editor's own background.
+  EXPECT_EQ(image.getPixelAt(518, 465), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
 }
 
 TEST_F(Panel, TwoEditorsShareOneTooltipWindowWhichGoesWithTheLast) {
@@ -137,8 +139,8 @@ TEST_F(Panel, ARestoredProgramStaysOverTheParametersAndBecomesIt) {
 
 // The kept rich state (every setting off its default, a temperament and a chord more) loaded with the
 // editor open: each control of the pages shows its restored value, and the handlers that its refresh
-// sets off (a combo's and a two-value slider's notices come later) store nothing and queue nothing for
-// the MIDI out.
+// sets off (a combo's and a slider's notices come later) store nothing but a slider's nearest step and
+// queue nothing for the MIDI out.
 TEST_F(Panel, ARichStateLoadedWithTheEditorOpenShowsInEveryControl) {
   const std::string rich = juce::File(LIRVANE_STATE_FIXTURES "/rich.xml").loadFileAsString().toStdString();
   ASSERT_FALSE(rich.empty());
@@ -152,7 +154,27 @@ TEST_F(Panel, ARichStateLoadedWithTheEditorOpenShowsInEveryControl) {
   p->getStateInformation(loaded);
   Deliver();
   p->getStateInformation(later);
-  EXPECT_TRUE(later == loaded) << "the handlers that followed the refresh stored nothing";
+  // A slider's handler keeps the value it shows: a loaded value between its steps becomes the nearest.
+  std::map<juce::String, double> steps;
+  for (const Set_from_data_row& row : Set_from_data_table())
+    if ((row.kind == Control_kind::slider || row.kind == Control_kind::range) && row.control && row.control(hub())) {
+      steps[row.key] = static_cast<juce::Slider*>(row.control(hub()))->getInterval();
+      if (row.kind == Control_kind::range) {
+        const juce::String lower(row.key);
+        steps[lower.dropLastCharacters(4) + "_max"] = steps[lower];
+      }
+    }
+  const auto before = juce::AudioProcessor::getXmlFromBinary(loaded.getData(), int(loaded.getSize()));
+  const auto after = juce::AudioProcessor::getXmlFromBinary(later.getData(), int(later.getSize()));
+  ASSERT_TRUE(before && after);
+  for (int i = 0; i < before->getNumAttributes(); ++i) {
+    const juce::String key = before->getAttributeName(i);
+    if (steps.count(key))
+      EXPECT_NEAR(after->getDoubleAttribute(key), before->getDoubleAttribute(key), steps[key] / 2 + 1e-9) << key;
+    else
+      EXPECT_EQ(after->getStringAttribute(key), before->getAttributeValue(i))
+          << key << ": the handlers that followed the refresh stored nothing";
+  }
   for (const Set_from_data_row& row : Set_from_data_table()) {
     if (row.control == nullptr || row.field == nullptr) continue;  // a refresh or a meter
     juce::Component* control = row.control(hub());
@@ -166,8 +188,10 @@ TEST_F(Panel, ARichStateLoadedWithTheEditorOpenShowsInEveryControl) {
       case Control_kind::combo:
         EXPECT_EQ(static_cast<juce::ComboBox*>(control)->getSelectedId(), int(value) + 1) << row.key;
         break;
-      case Control_kind::slider:
-        EXPECT_NEAR(static_cast<juce::Slider*>(control)->getValue(), value, 1e-9) << row.key;
+      case Control_kind::slider:  // as nearly as its steps allow
+        EXPECT_NEAR(static_cast<juce::Slider*>(control)->getValue(), value,
+                    static_cast<juce::Slider*>(control)->getInterval() / 2 + 1e-9)
+            << row.key;
         break;
       case Control_kind::range:
         EXPECT_EQ(static_cast<juce::Slider*>(control)->getMinValue(), value) << row.key;
@@ -598,17 +622,17 @@ TEST_F(Controls, AColourPickedInTheSelectorReachesTheModelWithItsAlpha) {
   auto* button = root().Make<ColourChangeButton>(&Com::Netplot_C_bg, "Netplot_C_bg", &hub());
   button->callback = &Com::Process_message_Netplot_C_bg;
   button->setBounds(10, 10, 40, 24);
-  p->netplot->state = 0;
+  p->netplot->changed = 0;
   const int before = p->netplot->C_bg;
   Click("Netplot_C_bg");
   juce::ColourSelector* selector = Open_selector();
   ASSERT_NE(selector, nullptr);
-  EXPECT_EQ(p->netplot->state, 0) << "opening the selector calls nothing";
+  EXPECT_EQ(p->netplot->changed, 0) << "opening the selector calls nothing";
   EXPECT_EQ(p->netplot->C_bg, before);
   selector->setCurrentColour(juce::Colour(0x80112233u));
   Deliver();
   EXPECT_EQ(juce::uint32(p->netplot->C_bg), 0x80112233u);
-  EXPECT_EQ(p->netplot->state, 1);
+  EXPECT_EQ(p->netplot->changed, 2) << "a settings change";
   editor->removeFromDesktop();
 }
 

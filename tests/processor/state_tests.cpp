@@ -104,8 +104,10 @@ void Set_non_default(Parameters& params) {
       *field.s = std::string("x ") + row.key;
       continue;
     }
-    double v = row.type == Attribute_type::D ? row.default_number + 0.25 : row.default_number + 1;
-    if (v > row.max) v = row.default_number - 1;
+    double step = row.type == Attribute_type::D ? 0.25 : 1;
+    if (row.type == Attribute_type::D && row.max - row.min < 4 * step) step = (row.max - row.min) / 8;
+    double v = row.default_number + step;
+    if (v > row.max) v = row.default_number - step;
     field.Set_number(v);
   }
 }
