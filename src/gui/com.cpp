@@ -74,6 +74,7 @@ Com::~Com() {
   Detach(edsyn, this);
   Detach(midi, this);
   Detach(dynsyn, this);
+  Close_windows();  // before the pages that hold their buttons and the documents they show
   delete page[0];
 }
 
