@@ -23,6 +23,25 @@ int First_largest(const std::vector<double>& v, int n) {
   return best;
 }
 
+// The values as they are, or, when they outnumber twice the columns, each column's extremes in order.
+void Envelope(const std::vector<double>& v, int columns, std::vector<double>& out) {
+  const std::size_t n = v.size();
+  if (columns <= 0 || n <= 2 * std::size_t(columns)) {
+    out.assign(v.begin(), v.end());
+    return;
+  }
+  for (std::size_t c = 0; c < std::size_t(columns); ++c) {
+    const std::size_t a = c * n / std::size_t(columns), b = (c + 1) * n / std::size_t(columns);
+    std::size_t lo = a, hi = a;
+    for (std::size_t i = a + 1; i < b; ++i) {
+      if (v[i] < v[lo]) lo = i;
+      if (v[i] > v[hi]) hi = i;
+    }
+    out.push_back(v[std::min(lo, hi)]);
+    out.push_back(v[std::max(lo, hi)]);
+  }
+}
+
 void Size(TCanvas& c, int width, int height) {
   c.x = 0, c.y = 0, c.width = width, c.height = height;
 }
@@ -68,9 +87,13 @@ void Paint_correlation(Pitch& pitch, TCanvas& canvas, juce::Graphics& g, int wid
   const double E = Correlation_curve(pitch, pitch.correl);
   Size(canvas, width, height);
   const double x_end = half / rate;
-  // Without energy there is no curve: the window shows its frame, threshold and gauge only.
-  static std::vector<double> no_curve;
-  Draw_histo(canvas, g, N >= 2 && E > 0 ? pitch.correl : no_curve, 0, x_end, 4.0, 0);
+  // Without energy there is no curve: the window shows its frame, threshold and gauge only. A curve of
+  // more lags than twice the pixel columns is drawn as its envelope, each column's lowest and highest value
+  // in their order: the same picture, without stroking thousands of sub-pixel dashes.
+  static std::vector<double> shown;
+  shown.clear();
+  if (N >= 2 && E > 0) Envelope(pitch.correl, width, shown);
+  Draw_histo(canvas, g, shown, 0, x_end, 4.0, 0);
   Draw_line(canvas, g, 0, 0, x_end, 0, blue, 3, 1);
   int key = 0;
   double deviation = 0;
