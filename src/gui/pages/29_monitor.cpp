@@ -66,7 +66,7 @@ Page_QV_29::Page_QV_29(Com* p_com_) : Page_base(p_com_, 29, "Page_QV_29") {
 
 void Page_QV_29::resized() {
   Com& c = *p_com;
-  const std::pair<juce::Component*, juce::Rectangle<int>> layout[] = {
+  Place({
       {c.Tuning_latency_label, {12, 10, 96, 20}},          {c.Tuning_latency, {108, 10, 120, 20}},
       {c.Tuning_latency_pad, {228, 10, 12, 20}},           {c.Tuning_latency_mean_label, {264, 10, 104, 20}},
       {c.Tuning_latency_mean, {368, 10, 120, 20}},         {c.Tuning_latency_mean_pad, {488, 10, 12, 20}},
@@ -80,7 +80,5 @@ void Page_QV_29::resized() {
       {c.Manager_c_stab_shift_pad, {330, 130, 0, 20}},     {c.Manager_c_stab_shift, {330, 130, 50, 20}},
       {c.Manager_c_stab_shift_label, {380, 130, 156, 20}}, {c.Manager_opt_ajust_pitch_pad, {560, 130, 0, 20}},
       {c.Manager_opt_ajust_pitch, {560, 130, 30, 20}},     {c.Manager_opt_ajust_pitch_label, {590, 130, 196, 20}},
-  };
-  for (const auto& [component, bounds] : layout)
-    if (component) component->setBounds(bounds);
+  });
 }

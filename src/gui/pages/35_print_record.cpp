@@ -22,11 +22,9 @@ Page_QV_35::Page_QV_35(Com* p_com_) : Page_base(p_com_, 35, "Page_QV_35") {
 
 void Page_QV_35::resized() {
   Com& c = *p_com;
-  const std::pair<juce::Component*, juce::Rectangle<int>> layout[] = {
+  Place({
       {c.Manager_details_label, {12, 10, 264, 20}}, {c.Manager_details, {276, 10, 120, 20}},
       {c.Manager_details_pad, {396, 10, 12, 20}},   {c.Print_Event_pad, {432, 10, 0, 20}},
       {c.Print_Event_button, {432, 10, 120, 20}},
-  };
-  for (const auto& [component, bounds] : layout)
-    if (component) component->setBounds(bounds);
+  });
 }

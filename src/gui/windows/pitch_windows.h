@@ -4,30 +4,35 @@
 #include "display/graphics.h"
 #include "gui/windows/floating_window.h"
 
-class TCanvas_Pitch_Display_Signal : public Floating_window {
+class Pitch;
+
+class Pitch_window : public Floating_window {
+ public:
+  using Painter = void (*)(Pitch& pitch, TCanvas& canvas, juce::Graphics& g, int width, int height);
+  Pitch_window(Com* p_com, int slot, Painter painter);
+  void paint(juce::Graphics& g) override;
+  TCanvas canvas;  // as the last paint left it
+
+ private:
+  Painter painter;
+};
+
+class TCanvas_Pitch_Display_Signal : public Pitch_window {
  public:
   explicit TCanvas_Pitch_Display_Signal(Com* p_com);
-  void paint(juce::Graphics& g) override;
-  TCanvas canvas;
 };
 
-class TCanvas_Pitch_Display_Correlation : public Floating_window {
+class TCanvas_Pitch_Display_Correlation : public Pitch_window {
  public:
   explicit TCanvas_Pitch_Display_Correlation(Com* p_com);
-  void paint(juce::Graphics& g) override;
-  TCanvas canvas;
 };
 
-class TCanvas_Pitch_Display_FT : public Floating_window {
+class TCanvas_Pitch_Display_FT : public Pitch_window {
  public:
   explicit TCanvas_Pitch_Display_FT(Com* p_com);
-  void paint(juce::Graphics& g) override;
-  TCanvas canvas;
 };
 
-class TCanvas_Pitch_Display_slider_pos : public Floating_window {
+class TCanvas_Pitch_Display_slider_pos : public Pitch_window {
  public:
   explicit TCanvas_Pitch_Display_slider_pos(Com* p_com);
-  void paint(juce::Graphics& g) override;
-  TCanvas canvas;
 };
