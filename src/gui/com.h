@@ -257,6 +257,8 @@ class Com {
   // hub's own destructor share it.
   void Close_window(int slot);
   void Close_windows();
+  // When the tree is built: both note views inside the root page, each show button on its toggle.
+  void Start_windows();
   juce::Component** Window_member(int slot);
   juce::Button* Show_button(int slot) const;
   // The show buttons of the pages; their texts follow the windows.

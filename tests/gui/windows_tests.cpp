@@ -38,16 +38,19 @@ struct Windows : Panel_test {
         &c.Show_Pitch_Display_slider_pos_button, &c.Show_Tunplot_button, &c.Show_Netplot_button,
         &c.Show_Markov_Draw_plugins_button};
     for (int i = 0; i < N_window_slots; ++i)
-      if (!*members[i]) *members[i] = &buttons[std::size_t(i)];
+      if (!*members[i]) {
+        *members[i] = &buttons[std::size_t(i)];
+        buttons[std::size_t(i)].setButtonText(window_texts[std::size_t(i)].show);  // as a page makes it
+      }
+    c.Start_windows();  // wires them as the pages' own
+  }
+  void Press(int slot) {
+    hub().Show_button(slot)->triggerClick();
+    Deliver();
   }
   juce::String Text(int slot) { return hub().Show_button(slot)->getButtonText(); }
   juce::Component* Window(int slot) { return *hub().Window_member(slot); }
   Parameters::Window_geometry& Slot(int slot) { return p->parameters->windows[slot]; }
-  // The note views start inside the root page once the root page builds them; until then, here.
-  void Internal_views() {
-    if (!hub().Tunplot_Dessin) hub().Show_Hide_Window_Tunplot_Dessin();
-    if (!hub().Netplot_Dessin) hub().Show_Hide_Window_Netplot_Dessin();
-  }
 
   // A window painted as the framework paints it, written as a PNG beside the editors'.
   juce::Image Snapshot(juce::Component* w, const juce::String& name) {
@@ -91,14 +94,14 @@ TEST_F(Windows, EachWindowOpensAtItsSlotAndItsButtonReadsCloseThenShow) {
   for (const int slot : simple_slots) {
     const Window_texts& t = window_texts[std::size_t(slot)];
     Slot(slot).cx = 40 + 10 * slot, Slot(slot).cy = 50, Slot(slot).wx = 320, Slot(slot).wy = 240;
-    hub().Toggle_window(slot);
+    Press(slot);
     auto* w = dynamic_cast<juce::DocumentWindow*>(Window(slot));
     ASSERT_NE(w, nullptr) << t.title;
     EXPECT_EQ(w->getName(), t.title);
     EXPECT_EQ(w->getBounds(), juce::Rectangle<int>(40 + 10 * slot, 50, 320, 240)) << t.title;
     EXPECT_TRUE(w->isOnDesktop() && w->isVisible() && w->isAlwaysOnTop()) << t.title;
     EXPECT_EQ(Text(slot), t.close);
-    hub().Toggle_window(slot);
+    Press(slot);
     EXPECT_EQ(Window(slot), nullptr) << t.title;
     EXPECT_EQ(Text(slot), t.show);
   }
@@ -173,7 +176,6 @@ TEST_F(Windows, AWindowSavedOffEveryDisplayOpensWithItsTitleBarOnTheMainOne) {
 // ---- The note views' three states
 
 TEST_F(Windows, NoteViewCycleFromTheInternalCanvas) {
-  Internal_views();
   EXPECT_EQ(hub().Tunplot_Dessin->getParentComponent(), hub().page[0]);
   EXPECT_EQ(hub().Tunplot_Dessin->getBounds(), juce::Rectangle<int>(12, 60, 500, 400));
   EXPECT_EQ(hub().Netplot_Dessin->getBounds(), juce::Rectangle<int>(524, 60, 500, 400));
@@ -186,7 +188,7 @@ TEST_F(Windows, NoteViewCycleFromTheInternalCanvas) {
 
   const char* texts[] = {"Delete Tunplot", "Internal Tunplot", "External Tunplot"};
   for (const char* text : texts) {
-    hub().Show_Hide_Window_Tunplot_Dessin();
+    Press(Slot_Tunplot_Dessin);
     EXPECT_EQ(Text(Slot_Tunplot_Dessin), text);
   }
   ASSERT_NE(hub().Tunplot_Dessin, nullptr);
@@ -198,9 +200,9 @@ TEST_F(Windows, NoteViewCycleFromTheInternalCanvas) {
   EXPECT_TRUE(external->isOnDesktop());
   EXPECT_EQ(external->getBounds(), juce::Rectangle<int>(12, 60, 500, 400));
   EXPECT_EQ(Text(Slot_Tunplot_Dessin), "Delete Tunplot");
-  hub().Show_Hide_Window_Netplot_Dessin();
+  Press(Slot_Netplot_Dessin);
   EXPECT_EQ(Text(Slot_Netplot_Dessin), "Delete Netplot");
-  hub().Show_Hide_Window_Netplot_Dessin();
+  Press(Slot_Netplot_Dessin);
   EXPECT_EQ(hub().Netplot_Dessin, nullptr);
   EXPECT_EQ(Text(Slot_Netplot_Dessin), "Internal Netplot");
 }
@@ -430,20 +432,25 @@ TEST_F(Analysis, WindowsComeAndGoWhileTheInstancePlaysOnItsOwnThread) {
     EXPECT_EQ(Window(slot), nullptr);
   }
   for (int round = 0; round < 5; ++round) {
-    Internal_views();
-    hub().Show_Hide_Window_Netplot_Dessin();  // the lattice view outside
-    for (const int slot : simple_slots) hub().Toggle_window(slot);
+    Press(Slot_Netplot_Dessin);  // the lattice view outside
+    for (const int slot : simple_slots) Press(slot);
     p->markov->Record_click(300, 500);  // left pending
     Tick(2);
     for (int slot = 0; slot < N_window_slots; ++slot) ASSERT_NE(Window(slot), nullptr) << slot;
     Reopen();
     for (int slot = 0; slot < N_window_slots; ++slot) {
-      EXPECT_EQ(Window(slot), nullptr) << slot;
       const juce::String text = buttons[std::size_t(slot)].getButtonText();
-      if (slot == Slot_Tunplot_Dessin || slot == Slot_Netplot_Dessin)
+      if (slot == Slot_Tunplot_Dessin || slot == Slot_Netplot_Dessin) {
+        // The old hub's views went with it; the new hub's start inside its root page.
         EXPECT_TRUE(text.startsWith("Internal")) << text;
-      else
+        auto* view = static_cast<Plot_canvas*>(Window(slot));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->display_state, 0);
+        EXPECT_EQ(view->getParentComponent(), hub().page[0]);
+      } else {
+        EXPECT_EQ(Window(slot), nullptr) << slot;
         EXPECT_EQ(text, window_texts[std::size_t(slot)].show) << slot;
+      }
     }
     Give_buttons();
   }
@@ -451,4 +458,17 @@ TEST_F(Analysis, WindowsComeAndGoWhileTheInstancePlaysOnItsOwnThread) {
   audio_thread.join();
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Windows, AnEditorClosedOnAHostThreadTakesItsOpenWindowsWithIt) {
+  for (const int slot : simple_slots) Press(slot);
+  Press(Slot_Tunplot_Dessin);  // outside
+  std::thread host([&] { editor.reset(); });
+  host.join();
+  Deliver();
+  EXPECT_EQ(p->p_com, nullptr);
+  EXPECT_TRUE(juce::Desktop::getInstance().getNumComponents() <= 1) << juce::Desktop::getInstance().getNumComponents();
+  Open();
+}
 }  // namespace

@@ -36,13 +36,14 @@ juce::Rectangle<int> Reachable(juce::Rectangle<int> r, const juce::Displays& dis
   return area.isEmpty() ? r : r.constrainedWithin(area);
 }
 
-Floating_window::Floating_window(Com* p_com_, int slot_, const juce::String& title)
-    : juce::DocumentWindow(title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, true),
+Floating_window::Floating_window(Com* p_com_, int slot_, const juce::String& title, bool on_desktop)
+    : juce::DocumentWindow(title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, on_desktop),
       p_com(p_com_),
       slot(slot_) {
   setComponentID(window_texts[std::size_t(slot)].member);
   setResizable(true, true);
   setUsingNativeTitleBar(true);
+  if (!on_desktop) return;
   Place_at_saved();
   setVisible(true);
 }
@@ -90,4 +91,5 @@ void Floating_window::closeButtonPressed() {
   if (p_com) p_com->Toggle_window(slot);  // deletes this window: nothing may follow
 }
 
-Plot_canvas::Plot_canvas(Com* p_com_, int slot_, const juce::String& title) : Floating_window(p_com_, slot_, title) {}
+Plot_canvas::Plot_canvas(Com* p_com_, int slot_, const juce::String& title, bool on_desktop)
+    : Floating_window(p_com_, slot_, title, on_desktop) {}

@@ -4,10 +4,10 @@
 
 class TCanvas_Tunplot_Dessin : public Plot_canvas {
  public:
-  explicit TCanvas_Tunplot_Dessin(Com* p_com) : Plot_canvas(p_com, Slot_Tunplot_Dessin, "Tunplot") {}
+  TCanvas_Tunplot_Dessin(Com* p_com, bool on_desktop) : Plot_canvas(p_com, Slot_Tunplot_Dessin, "Tunplot", on_desktop) {}
 };
 
 class TCanvas_Netplot_Dessin : public Plot_canvas {
  public:
-  explicit TCanvas_Netplot_Dessin(Com* p_com) : Plot_canvas(p_com, Slot_Netplot_Dessin, "Netplot") {}
+  TCanvas_Netplot_Dessin(Com* p_com, bool on_desktop) : Plot_canvas(p_com, Slot_Netplot_Dessin, "Netplot", on_desktop) {}
 };

@@ -40,16 +40,16 @@ void Cycle(Com& c, int slot) {
   juce::Component** member = c.Window_member(slot);
   auto* canvas = static_cast<Plot_canvas*>(*member);
   if (!canvas) {
-    auto* w = new W(&c);
+    // Never on the desktop: the root page may be built on a host's own thread, where no window may be made.
+    auto* w = new W(&c, false);
     *member = w;
-    w->setVisible(true);
-    if (c.page[0]) c.page[0]->addAndMakeVisible(w);  // off the desktop, into the root page
+    if (c.page[0]) c.page[0]->addAndMakeVisible(w);
     w->setBounds(Internal_bounds(slot));
     w->display_state = 0;
     Set_text(c.Show_button(slot), window_texts[std::size_t(slot)].show);
   } else if (canvas->display_state == 0) {
     delete std::exchange(*member, nullptr);
-    auto* w = new W(&c);
+    auto* w = new W(&c, true);
     *member = w;
     w->Show_at_saved();
     w->display_state = 1;
@@ -98,6 +98,13 @@ void Com::Close_window(int slot) {
   if (!member || !*member) return;
   delete std::exchange(*member, nullptr);
   Set_text(Show_button(slot), Is_plot(slot) ? Internal_text(slot) : window_texts[std::size_t(slot)].show);
+}
+
+void Com::Start_windows() {
+  if (!Tunplot_Dessin) Show_Hide_Window_Tunplot_Dessin();
+  if (!Netplot_Dessin) Show_Hide_Window_Netplot_Dessin();
+  for (int slot = 0; slot < N_window_slots; ++slot)
+    if (juce::Button* b = Show_button(slot)) b->onClick = [this, slot] { Toggle_window(slot); };
 }
 
 void Com::Close_windows() {
