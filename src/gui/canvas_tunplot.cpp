@@ -5,12 +5,7 @@
 
 TCanvas_Tunplot_Dessin::TCanvas_Tunplot_Dessin(Com* hub, const juce::String& title, juce::Colour background,
                                                int buttons, bool desktop)
-    : juce::DocumentWindow(title, background, buttons, desktop), p_com(hub) {
-  setComponentID("Tunplot_Dessin");
-  setUsingNativeTitleBar(true);
-  setResizable(true, true);
-  setVisible(true);
-}
+    : Plot_canvas(hub, Slot_Tunplot_Dessin, title, background, buttons, desktop) {}
 
 void TCanvas_Tunplot_Dessin::mouseMove(const juce::MouseEvent& e) {
   if (p_com && p_com->tunplot->Mouse_move(e.position.x, e.position.y)) repaint();

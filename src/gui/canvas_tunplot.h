@@ -1,11 +1,9 @@
 #pragma once
 // The window that holds the pitch view, inside the root page or on the desktop: it paints the view and
 // hands it the pointer. Message thread only.
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/windows/floating_window.h"
 
-class Com;
-
-class TCanvas_Tunplot_Dessin : public juce::DocumentWindow {
+class TCanvas_Tunplot_Dessin : public Plot_canvas {
  public:
   TCanvas_Tunplot_Dessin(Com* hub, const juce::String& title, juce::Colour background, int buttons, bool desktop);
 
@@ -15,7 +13,4 @@ class TCanvas_Tunplot_Dessin : public juce::DocumentWindow {
   void mouseUp(const juce::MouseEvent& e) override;
   void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
   void paint(juce::Graphics& g) override;
-
-  Com* p_com;
-  int display_state = 0;  // 0 inside the root page, 1 an external window
 };

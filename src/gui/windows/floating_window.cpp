@@ -36,8 +36,9 @@ juce::Rectangle<int> Reachable(juce::Rectangle<int> r, const juce::Displays& dis
   return area.isEmpty() ? r : r.constrainedWithin(area);
 }
 
-Floating_window::Floating_window(Com* p_com_, int slot_, const juce::String& title, bool on_desktop)
-    : juce::DocumentWindow(title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, on_desktop),
+Floating_window::Floating_window(Com* p_com_, int slot_, const juce::String& title, bool on_desktop,
+                                 juce::Colour background, int buttons)
+    : juce::DocumentWindow(title, background, buttons, on_desktop),
       p_com(p_com_),
       slot(slot_) {
   setComponentID(window_texts[std::size_t(slot)].member);
@@ -91,5 +92,6 @@ void Floating_window::closeButtonPressed() {
   if (p_com) p_com->Toggle_window(slot);  // deletes this window: nothing may follow
 }
 
-Plot_canvas::Plot_canvas(Com* p_com_, int slot_, const juce::String& title, bool on_desktop)
-    : Floating_window(p_com_, slot_, title, on_desktop) {}
+Plot_canvas::Plot_canvas(Com* p_com_, int slot_, const juce::String& title, juce::Colour background, int buttons,
+                         bool on_desktop)
+    : Floating_window(p_com_, slot_, title, on_desktop, background, buttons) {}

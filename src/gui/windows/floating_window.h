@@ -46,7 +46,8 @@ class Floating_window : public juce::DocumentWindow {
  public:
   // Light grey, all title-bar buttons, on the desktop, resizable with a corner resizer, native title bar,
   // at the slot's saved rectangle, visible. Off the desktop (a canvas for the root page) it is only made.
-  Floating_window(Com* p_com, int slot, const juce::String& title, bool on_desktop = true);
+  Floating_window(Com* p_com, int slot, const juce::String& title, bool on_desktop = true,
+                  juce::Colour background = juce::Colours::lightgrey, int buttons = juce::DocumentWindow::allButtons);
   ~Floating_window() override = default;
 
   // The saved rectangle again, resizable, visible and always on top: how a toggle shows a window it opened.
@@ -73,7 +74,7 @@ class Floating_window : public juce::DocumentWindow {
 // canvas was placed opens at the internal place and size.
 class Plot_canvas : public Floating_window {
  public:
-  Plot_canvas(Com* p_com, int slot, const juce::String& title, bool on_desktop);
+  Plot_canvas(Com* p_com, int slot, const juce::String& title, juce::Colour background, int buttons, bool on_desktop);
   int display_state = 0;
 };
 

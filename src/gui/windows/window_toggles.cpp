@@ -39,9 +39,10 @@ template <class W>
 void Cycle(Com& c, int slot) {
   juce::Component** member = c.Window_member(slot);
   auto* canvas = static_cast<Plot_canvas*>(*member);
+  const char* const title = window_texts[std::size_t(slot)].title;
   if (!canvas) {
     // Never on the desktop: the root page may be built on a host's own thread, where no window may be made.
-    auto* w = new W(&c, false);
+    auto* w = new W(&c, title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, false);
     *member = w;
     if (c.page[0]) c.page[0]->addAndMakeVisible(w);
     w->setBounds(Internal_bounds(slot));
@@ -49,7 +50,7 @@ void Cycle(Com& c, int slot) {
     Set_text(c.Show_button(slot), window_texts[std::size_t(slot)].show);
   } else if (canvas->display_state == 0) {
     delete std::exchange(*member, nullptr);
-    auto* w = new W(&c, true);
+    auto* w = new W(&c, title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, true);
     *member = w;
     w->Show_at_saved();
     w->display_state = 1;
