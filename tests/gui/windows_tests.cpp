@@ -200,8 +200,10 @@ TEST_F(Windows, NoteViewCycleFromTheInternalCanvas) {
   EXPECT_TRUE(external->isOnDesktop());
   EXPECT_EQ(external->getBounds(), juce::Rectangle<int>(12, 60, 500, 400));
   EXPECT_EQ(Text(Slot_Tunplot_Dessin), "Delete Tunplot");
+  Snapshot(external, "window_tunplot");
   Press(Slot_Netplot_Dessin);
   EXPECT_EQ(Text(Slot_Netplot_Dessin), "Delete Netplot");
+  Snapshot(hub().Netplot_Dessin, "window_netplot");
   Press(Slot_Netplot_Dessin);
   EXPECT_EQ(hub().Netplot_Dessin, nullptr);
   EXPECT_EQ(Text(Slot_Netplot_Dessin), "Internal Netplot");
