@@ -406,13 +406,8 @@ class Com {
   void Start_windows();
   juce::Component** Window_member(int slot);
   juce::Button* Show_button(int slot) const;
-  // The show buttons of the pages; their texts follow the windows.
-  juce::Button* Show_Tuning_s_MM_button = nullptr;
+  // The show buttons of the pages not declared with them; their texts follow the windows.
   juce::Button* Show_Tuning_s_EC_button = nullptr;
-  juce::Button* Show_Pitch_Display_Signal_button = nullptr;
-  juce::Button* Show_Pitch_Display_Correlation_button = nullptr;
-  juce::Button* Show_Pitch_Display_FT_button = nullptr;
-  juce::Button* Show_Pitch_Display_slider_pos_button = nullptr;
   juce::Button* Show_Markov_Draw_plugins_button = nullptr;
   juce::Button* Show_Tunplot_button = nullptr;
   juce::Button* Show_Netplot_button = nullptr;

@@ -438,13 +438,18 @@ TEST_F(Analysis, WindowsComeAndGoWhileTheInstancePlaysOnItsOwnThread) {
     for (const int slot : simple_slots) Press(slot);
     p->markov->Record_click(300, 500);  // left pending
     Tick(2);
-    for (int slot = 0; slot < N_window_slots; ++slot) ASSERT_NE(Window(slot), nullptr) << slot;
+    bool plain[N_window_slots];  // the stand-in buttons outlive the hub; the pages' own go with it
+    for (int slot = 0; slot < N_window_slots; ++slot) {
+      ASSERT_NE(Window(slot), nullptr) << slot;
+      plain[slot] = hub().Show_button(slot) == &buttons[std::size_t(slot)];
+      if (slot != Slot_Tunplot_Dessin) EXPECT_EQ(Text(slot), window_texts[std::size_t(slot)].close) << slot;
+    }
     Reopen();
     for (int slot = 0; slot < N_window_slots; ++slot) {
-      const juce::String text = buttons[std::size_t(slot)].getButtonText();
+      const juce::String text = plain[slot] ? buttons[std::size_t(slot)].getButtonText() : Text(slot);
       if (slot == Slot_Tunplot_Dessin || slot == Slot_Netplot_Dessin) {
         // The old hub's views went with it; the new hub's start inside its root page.
-        EXPECT_TRUE(text.startsWith("Internal")) << text;
+        EXPECT_TRUE(text.startsWith(plain[slot] ? "Internal" : "External")) << text;
         auto* view = static_cast<Plot_canvas*>(Window(slot));
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->display_state, 0);
