@@ -471,7 +471,15 @@ namespace {
 TEST_F(Windows, AnEditorClosedOnAHostThreadTakesItsOpenWindowsWithIt) {
   for (const int slot : simple_slots) Press(slot);
   Press(Slot_Tunplot_Dessin);  // outside
-  std::thread host([&] { editor.reset(); });
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    editor.reset();
+    done = true;
+  });
+  while (!done) {  // the message thread stays at its loop, as a host's plug-in thread does
+    juce::dispatchNextMessageOnSystemQueue(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   host.join();
   Deliver();
   EXPECT_EQ(p->p_com, nullptr);
