@@ -12,6 +12,7 @@
 #include "gui/windows/pitch_windows.h"
 #include "gui/windows/plot_canvases.h"
 #include "gui/windows/plugins_window.h"
+#include "page_pictures.h"
 #include "panel_harness.h"
 #include "pitch/pitch_signals.h"
 #include "processor/pitch.h"
@@ -58,14 +59,7 @@ struct Windows : Panel_test {
     Save(image, name);
     return image;
   }
-  static void Save(const juce::Image& image, const juce::String& name) {
-    const juce::File folder(LIRVANE_GUI_OUT);
-    folder.createDirectory();
-    const juce::File png = folder.getChildFile(name + ".png");
-    png.deleteFile();
-    juce::FileOutputStream out(png);
-    EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out)) << png.getFullPathName();
-  }
+  static void Save(const juce::Image& image, const juce::String& name) { Save_picture(image, name); }
 };
 
 std::vector<double> Doubles(const std::vector<float>& x) { return std::vector<double>(x.begin(), x.end()); }
