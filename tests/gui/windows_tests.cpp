@@ -336,8 +336,7 @@ TEST_F(Analysis, GridClicksToggleACellAndClicksOutsideOnlyClear) {
   // A world point of the last paint's canvas as the pixel a user would click.
   auto click = [&](double x, double y) {
     const float px = float((x + 1) / 7 * 600), py = float(600 - (y + 1) / 7 * 600);
-    Mouse("Markov_Draw_plugins", px, py, Mouse_kind::down);
-    EXPECT_EQ(m.click_pending, 1);
+    Mouse("Markov_Draw_plugins", px, py, Mouse_kind::down);  // its repaint may come while messages go
     w.createComponentSnapshot(w.getLocalBounds());
     EXPECT_EQ(m.click_pending, 0);
   };
