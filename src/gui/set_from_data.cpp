@@ -223,6 +223,10 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::slider, Netplot_z_pp, netplot, z_pp),
     LV_ROW(K::slider, Netplot_R2, netplot, R2),
     LV_ROW(K::slider, Netplot_C2, netplot, C2),
+    // Pages 29 and 35: the manager's options.
+    LV_ROW(K::toggle, Manager_warning_1, manager, warning_1),
+    LV_ROW(K::toggle, Manager_opt_ajust_pitch, manager, opt_ajust_pitch),
+    LV_ROW(K::slider, Manager_details, manager, details),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

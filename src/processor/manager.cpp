@@ -7,6 +7,7 @@
 #include "processor/manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "display/netplot.h"
@@ -15,6 +16,7 @@
 #include "processor/message_storage.h"
 #include "processor/note_messages.h"
 #include "processor/pitch.h"
+#include "tuning/event_report.h"
 
 const manager_hub_ops* manager_hub = nullptr;
 
@@ -220,6 +222,8 @@ void Manager::Show_controls(bool hold_changed, bool meters) {
     manager_hub->Show_meter(p_com, m, v, colour);
   };
   show(Meter_lead, lattice->N_lead / 30.0, 0);
+  show(Meter_dis_Ln_min, lattice->dis_Ln_min / 30.0, 0);
+  show(Meter_dis_tot, lattice->dis_tot / 30.0, 0);
   if (meters) {
     show(Meter_load, g.latency, 0);
     show(Meter_load_mean, g.latency_mean, 0);
@@ -228,6 +232,12 @@ void Manager::Show_controls(bool hold_changed, bool meters) {
                           : g.bite_value < g.bite_threshold2 ? int(0xFF00FF00u)   // green
                                                              : int(0xFFFF0000u);  // red
   show(Meter_bite, g.bite_value / 127.0, bite_colour);
+}
+
+void Manager::Print_event() const {
+  const auto since = std::chrono::steady_clock::now() - (processor ? processor->time_block : std::chrono::steady_clock::time_point{});
+  ::Print_event(std::cout, details, *lattice, tuning->key_n_ref, std::chrono::system_clock::now(),
+                std::chrono::duration<double>(since).count());
 }
 
 void Manager::Data_manager_to_processor() {

@@ -68,6 +68,8 @@ class Manager {
   bool Meter_tick() const;  // the ticks on which the load meters are copied and shown
   void Mark_views();        // both note views redraw
   void Show_controls(bool hold_changed, bool meters);  // hold toggle and meters of the open editor
+  // The event report of the sounding notes (GUI-side copies) on the standard output, by `details`.
+  void Print_event() const;
 
   // What each side last knew of the settings that both sides write, so that a push carries only what
   // the user changed and never takes back what the playing moved in the meantime. Message thread only.
@@ -90,7 +92,7 @@ class Manager {
 
 // What the manager asks of the open editor's hub: the hold toggle, the meters and the chord-velocity
 // control. The plug-in installs its table when it has a hub; any entry may be null.
-enum Manager_meter { Meter_lead, Meter_load, Meter_load_mean, Meter_bite };
+enum Manager_meter { Meter_lead, Meter_load, Meter_load_mean, Meter_bite, Meter_dis_Ln_min, Meter_dis_tot };
 struct manager_hub_ops {
   void (*Show_hold)(Com*, int hold);  // no notification
   // value: the fraction of the meter's scale (the hub keeps it within 0..1); colour ARGB, or 0 for the

@@ -31,8 +31,9 @@ class Parameters {
  public:
   Com* p_com = nullptr;  // set by the editor, used only while the processor's hub pointer is set
 
+  // Written by the floating windows on the message thread, read by a save on the host's thread.
   struct Window_geometry {
-    int cx = 20, cy = 20, wx = 600, wy = 600;
+    std::atomic<int> cx{20}, cy{20}, wx{600}, wy{600};
   };
   Window_geometry windows[9];
 
