@@ -43,8 +43,8 @@ struct Stepped_int_parameter : juce::AudioParameterInt {
 // What an af_ operation changes on the GUI side must reach the displays and the audio side.
 void Mark_dependents(Tuning& t) {
   if (Manager* m = t.p_manager) {
-    if (m->tunplot) m->tunplot->redraw = 1;
-    if (m->netplot) m->netplot->state = 1;
+    if (m->tunplot) m->tunplot->changed = 1;
+    if (m->netplot) m->netplot->changed = 1;
     m->changed = 1;
   }
 }
@@ -355,6 +355,7 @@ bool Processor::isMidiEffect() const {
 juce::AudioProcessorEditor* Processor::createEditor() {
   std::cout << "Processor::createEditor()" << std::endl;
   Editor* editor = nullptr;
+  const Message_thread_hold hold;
   jobs->Run([&] {
     editor = new Editor(*this);
     Com* hub = new Com(editor, tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);

@@ -259,6 +259,25 @@ TEST_F(Pages, NetworkSettingsAndAFailedConnection) {
   EXPECT_FALSE(Find<juce::ComboBox>("Tuning_id_output")->isEnabled());
 }
 
+TEST_F(Pages, TheShowButtonsOpenAndCloseTheirWindows) {
+  const struct {
+    const char* button;
+    juce::Component* Com::*window;
+    const char* shown;
+    const char* closed;
+  } cases[] = {{"Show_Markov_Draw_plugins_button", &Com::Markov_Draw_plugins, "Close plugins", "Show plugins"},
+               {"Show_Tuning_s_EC_button", &Com::Tuning_s_EC, "Close users", "Show users"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Click(c.button);
+    EXPECT_NE(hub().*c.window, nullptr);
+    EXPECT_EQ(Find<juce::Button>(c.button)->getButtonText(), c.shown);
+    Click(c.button);
+    EXPECT_EQ(hub().*c.window, nullptr);
+    EXPECT_EQ(Find<juce::Button>(c.button)->getButtonText(), c.closed);
+  }
+}
+
 TEST_F(Pages, PicturesOfBothPages) {
   p->tuning->access_code = "abc";
   Type("Manager_password", "abc");

@@ -63,6 +63,11 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
 void Page_QV_0::resized() {
   Page_base::resized();
   if (tabs) tabs->setBounds(0, 470, 1024, 320);
+  // The note views while they are inside (the hub makes them and moves them out and back).
+  if (p_com->Tunplot_Dessin && p_com->Tunplot_Dessin->getParentComponent() == this)
+    p_com->Tunplot_Dessin->setBounds(12, 60, 500, 400);
+  if (p_com->Netplot_Dessin && p_com->Netplot_Dessin->getParentComponent() == this)
+    p_com->Netplot_Dessin->setBounds(524, 60, 500, 400);
 }
 
 void Page_QV_0::Channel_changed() {

@@ -62,7 +62,6 @@ Page_QV_47::Page_QV_47(Com* p_com_) : Page_base(p_com_, 47, "Page_QV_47") {
   auto* grid = Make_button(&Com::Show_Markov_Draw_plugins_button, "Show_Markov_Draw_plugins_button", "Show plugins",
                            140, 130, 88);
   grid->setTooltip("Show existing plugins and association with graphs (automate musicans)");
-  // MERGE: grid->onClick = [c] { c->Show_Hide_Window_Markov_Draw_plugins(); };
   // Scanning needs nothing more: the grid's window lists the instances at each paint.
   Make_button(&Com::Markov_scan_button, "Markov_scan_button", "Scan plugins", 252, 130, 128)
       ->setTooltip("Scan existing plugins and show them on the window called Show_plugins");

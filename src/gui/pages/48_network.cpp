@@ -86,6 +86,5 @@ Page_QV_48::Page_QV_48(Com* p_com_) : Page_base(p_com_, 48, "Page_QV_48") {
   };
   auto* users = Make_button(&Com::Show_Tuning_s_EC_button, "Show_Tuning_s_EC_button", "Show users", 188, 70, 72);
   users->setTooltip("gives the list of users, their names,  input/output id and computer system");
-  // MERGE: users->onClick = [c] { c->Show_Hide_Window_Tuning_s_EC(); };
   Trace_end();
 }
