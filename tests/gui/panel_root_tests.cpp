@@ -112,7 +112,9 @@ TEST_F(Root, ResetAllNotesEndsEveryNoteOnItsChannelThenSilencesTheSixteen) {
   }
   EXPECT_TRUE(sounding.empty()) << "every note ends on its own channel";
   EXPECT_EQ(All_sound_off_channels(out), sixteen);
-  if (!Note_ons(played).empty()) EXPECT_LT(last_note_off, first_sound_off) << "the notes end first";
+  if (!Note_ons(played).empty()) {
+    EXPECT_LT(last_note_off, first_sound_off) << "the notes end first";
+  }
 }
 
 // ---- Tab guards

@@ -19,5 +19,6 @@ Page_QV_23::Page_QV_23(Com* p_com_) : Page_base(p_com_, 23, "Page_QV_23") {
 
 // The lattice view's own controls stand above the tabs.
 void Page_QV_23::resized() {
+  Page_base::resized();
   if (tabs) tabs->setBounds(0, 40, 1024, 750);
 }
