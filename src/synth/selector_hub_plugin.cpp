@@ -14,12 +14,12 @@ void Set_views_octave_range(Processor* p, int o_min, int o_max) {
   if (Tunplot* t = p->tunplot) {
     t->o_min = o_min;
     t->o_max = o_max;
-    t->redraw = 1;
+    t->changed = 1;
   }
   if (Netplot* n = p->netplot) {
     n->o_min = o_min;
     n->o_max = o_max;
-    n->state = 1;
+    n->changed = 1;
   }
 }
 

@@ -59,7 +59,8 @@ TEST_F(Panel, EditorGivenAnySizeEndsAt1024By790AndDrawsItsBackground) {
   const juce::File png = Picture("editor");
   const juce::Image image = juce::ImageFileFormat::loadFrom(png);
   ASSERT_TRUE(image.isValid());
-  EXPECT_EQ(image.getPixelAt(500, 400), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
+  // Between the two plot canvases and above the tabs: the editor's own background.
+  EXPECT_EQ(image.getPixelAt(518, 465), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
 }
 
 TEST_F(Panel, TwoEditorsShareOneTooltipWindowWhichGoesWithTheLast) {
@@ -523,17 +524,17 @@ TEST_F(Controls, AColourPickedInTheSelectorReachesTheModelWithItsAlpha) {
   auto* button = root().Make<ColourChangeButton>(&Com::Netplot_C_bg, "Netplot_C_bg", &hub());
   button->callback = &Com::Process_message_Netplot_C_bg;
   button->setBounds(10, 10, 40, 24);
-  p->netplot->state = 0;
+  p->netplot->changed = 0;
   const int before = p->netplot->C_bg;
   Click("Netplot_C_bg");
   juce::ColourSelector* selector = Open_selector();
   ASSERT_NE(selector, nullptr);
-  EXPECT_EQ(p->netplot->state, 0) << "opening the selector calls nothing";
+  EXPECT_EQ(p->netplot->changed, 0) << "opening the selector calls nothing";
   EXPECT_EQ(p->netplot->C_bg, before);
   selector->setCurrentColour(juce::Colour(0x80112233u));
   Deliver();
   EXPECT_EQ(juce::uint32(p->netplot->C_bg), 0x80112233u);
-  EXPECT_EQ(p->netplot->state, 1);
+  EXPECT_EQ(p->netplot->changed, 2) << "a settings change";
   editor->removeFromDesktop();
 }
 

@@ -39,8 +39,8 @@ struct Panel : Hub_test {
     Hub_test::SetUp();
     if (HasFatalFailure()) return;
     Com& c = *hub;
-    // The root page's bar and that of the temperament pages (page 1, the root's first tab), in place of the
-    // tree's, whose pages take their controls from the hub as they go.
+    // The root page's bar and that of the temperament pages (page 1, the root's first tab). First: the
+    // tree they replace takes the hub members of its pages' controls with it.
     juce::TabbedComponent* root_tabs = c.page[0]->Make_tabs();
     root_tabs->addTab("1", juce::Colours::grey, new Page_base(&c, 1, "Page_QV_1"), true);
     juce::TabbedComponent* temperament_tabs = c.page[1]->Make_tabs();

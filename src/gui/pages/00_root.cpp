@@ -2,6 +2,8 @@
 
 #include "display/netplot.h"
 #include "display/tunplot.h"
+#include "gui/canvas_netplot.h"
+#include "gui/canvas_tunplot.h"
 #include "gui/pages/01_temperaments.h"
 #include "gui/pages/09_midi.h"
 #include "gui/pages/13_audio.h"
@@ -45,11 +47,16 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   octaves->onValueChange = [this] { Octaves_changed(); };
   At(Make_label("Tunplot_o_min_pad"), 730, 10, 12, 20);
 
-  // The show buttons' clicks and the two canvases come with the floating windows and the displays.
+  // The two views, each under its show button, shown inside the root page (off the desktop from the
+  // start); the buttons' clicks come with the floating windows.
   Make_button(&Com::Show_Tunplot_button, "Show_Tunplot_button", "External Tunplot", 12, 40, 88)
       ->setTooltip("Show the tunplot window where notes are represented with their pitch");
+  Make<TCanvas_Tunplot_Dessin>(&Com::Tunplot_Dessin, "Tunplot_Dessin", p_com, "Tunplot", juce::Colours::lightgrey,
+                               juce::DocumentWindow::allButtons, false);
   Make_button(&Com::Show_Netplot_button, "Show_Netplot_button", "External Netplot", 524, 40, 88)
       ->setTooltip("Show the netplot window where notes are represented on the lirvane");
+  Make<TCanvas_Netplot_Dessin>(&Com::Netplot_Dessin, "Netplot_Dessin", p_com, "Netplot", juce::Colours::lightgrey,
+                               juce::DocumentWindow::allButtons, false);
 
   Make_tabs();
   Add_tab(root_tab_titles[0], new Page_QV_1(p_com));
@@ -63,6 +70,8 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
 void Page_QV_0::resized() {
   Page_base::resized();
   if (tabs) tabs->setBounds(0, 470, 1024, 320);
+  if (p_com->Tunplot_Dessin) p_com->Tunplot_Dessin->setBounds(12, 60, 500, 400);
+  if (p_com->Netplot_Dessin) p_com->Netplot_Dessin->setBounds(524, 60, 500, 400);
 }
 
 void Page_QV_0::Channel_changed() {
@@ -83,11 +92,11 @@ void Page_QV_0::Octaves_changed() {
   auto store = [pv, lv](int& field, double value) {
     if (value == field) return;
     field = int(value);
-    pv->redraw = 1;
+    pv->changed = 1;
     if (lv) {
       lv->o_min = pv->o_min;
       lv->o_max = pv->o_max;
-      lv->state = 1;
+      lv->changed = 1;
     }
   };
   if (pv) {
