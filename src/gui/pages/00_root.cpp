@@ -2,8 +2,6 @@
 
 #include "display/netplot.h"
 #include "display/tunplot.h"
-#include "gui/canvas_netplot.h"
-#include "gui/canvas_tunplot.h"
 #include "gui/pages/01_temperaments.h"
 #include "gui/pages/09_midi.h"
 #include "gui/pages/13_audio.h"
@@ -47,16 +45,11 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   octaves->onValueChange = [this] { Octaves_changed(); };
   At(Make_label("Tunplot_o_min_pad"), 730, 10, 12, 20);
 
-  // The two views, each under its show button, shown inside the root page (off the desktop from the
-  // start); the buttons' clicks come with the floating windows.
+  // The show buttons, each above its view's place; the hub wires them and puts the views there.
   Make_button(&Com::Show_Tunplot_button, "Show_Tunplot_button", "External Tunplot", 12, 40, 88)
       ->setTooltip("Show the tunplot window where notes are represented with their pitch");
-  Make<TCanvas_Tunplot_Dessin>(&Com::Tunplot_Dessin, "Tunplot_Dessin", p_com, "Tunplot", juce::Colours::lightgrey,
-                               juce::DocumentWindow::allButtons, false);
   Make_button(&Com::Show_Netplot_button, "Show_Netplot_button", "External Netplot", 524, 40, 88)
       ->setTooltip("Show the netplot window where notes are represented on the lirvane");
-  Make<TCanvas_Netplot_Dessin>(&Com::Netplot_Dessin, "Netplot_Dessin", p_com, "Netplot", juce::Colours::lightgrey,
-                               juce::DocumentWindow::allButtons, false);
 
   Make_tabs();
   Add_tab(root_tab_titles[0], new Page_QV_1(p_com));
@@ -70,8 +63,11 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
 void Page_QV_0::resized() {
   Page_base::resized();
   if (tabs) tabs->setBounds(0, 470, 1024, 320);
-  if (p_com->Tunplot_Dessin) p_com->Tunplot_Dessin->setBounds(12, 60, 500, 400);
-  if (p_com->Netplot_Dessin) p_com->Netplot_Dessin->setBounds(524, 60, 500, 400);
+  // The note views while they are inside (the hub makes them and moves them out and back).
+  if (p_com->Tunplot_Dessin && p_com->Tunplot_Dessin->getParentComponent() == this)
+    p_com->Tunplot_Dessin->setBounds(12, 60, 500, 400);
+  if (p_com->Netplot_Dessin && p_com->Netplot_Dessin->getParentComponent() == this)
+    p_com->Netplot_Dessin->setBounds(524, 60, 500, 400);
 }
 
 void Page_QV_0::Channel_changed() {
