@@ -412,8 +412,6 @@ class Com {
   juce::HyperlinkButton* Help_link = nullptr;
   juce::ComboBox* Tuning_ch_in = nullptr;
   juce::Button* Reset_all_notes_button = nullptr;
-  juce::Button* Show_Tunplot_button = nullptr;  // its text names the pitch view's next place
-  juce::Button* Show_Netplot_button = nullptr;
   juce::Button* Adjust_pitch_button = nullptr;
   juce::Button* Adjust_key_button = nullptr;
   juce::Button* Tuning_opt_adjust_pitch = nullptr;

@@ -26,6 +26,7 @@ Editor::~Editor() {
     delete p_com;
     p_com = nullptr;
   });
+  tooltip.reset();
 }
 
 void Editor::paint(juce::Graphics& g) {

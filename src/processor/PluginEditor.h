@@ -33,7 +33,9 @@ class Editor : public juce::AudioProcessorEditor {
   int verbose = 0;
   Com* p_com = nullptr;  // owned
   Processor& processor;
-  juce::SharedResourcePointer<juce::TooltipWindow> tooltip;  // created by the first editor, deleted with the last
+  // Created by the first editor, deleted with the last; let go while the message thread is held, as the
+  // panel is (its timer runs there).
+  std::optional<juce::SharedResourcePointer<juce::TooltipWindow>> tooltip{std::in_place};
 
  private:
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Editor)

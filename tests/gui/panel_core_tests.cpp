@@ -72,10 +72,10 @@ TEST_F(Panel, TwoEditorsShareOneTooltipWindowWhichGoesWithTheLast) {
   auto other = std::make_unique<Processor>();
   std::unique_ptr<juce::AudioProcessorEditor> second(other->createEditor());
   auto& theirs = static_cast<Editor&>(*second);
-  EXPECT_EQ(&*mine.tooltip, &*theirs.tooltip);
-  EXPECT_EQ(mine.tooltip.getReferenceCount(), 2);
+  EXPECT_EQ(&**mine.tooltip, &**theirs.tooltip);
+  EXPECT_EQ(mine.tooltip->getReferenceCount(), 2);
   second.reset();
-  EXPECT_EQ(mine.tooltip.getReferenceCount(), 1);
+  EXPECT_EQ(mine.tooltip->getReferenceCount(), 1);
   other.reset();
 }
 

@@ -47,15 +47,15 @@ TEST_F(Root, AnotherChannelTakesItsColourOnTheButtonAndTheAudioSideTheSameChanne
 }
 
 TEST_F(Root, TheOctaveSliderSetsBothViewsAndShowsItsTwoValues) {
-  p->tunplot->redraw = 0;
-  p->netplot->state = 0;
+  p->tunplot->changed = 0;
+  p->netplot->changed = 0;
   Move_range("Tunplot_o_min", 3, 6);
   EXPECT_EQ(p->tunplot->o_min, 3);
   EXPECT_EQ(p->tunplot->o_max, 6);
   EXPECT_EQ(p->netplot->o_min, 3);
   EXPECT_EQ(p->netplot->o_max, 6);
-  EXPECT_EQ(p->tunplot->redraw, 1);
-  EXPECT_EQ(p->netplot->state, 1);
+  EXPECT_EQ(p->tunplot->changed, 1);
+  EXPECT_EQ(p->netplot->changed, 1);
   juce::Slider* s = hub().Tunplot_o_min;
   EXPECT_EQ(s->getTextFromValue(s->getValue()), "3 | 6");
   // Reopened, the slider shows the model's range (which the instrument may have set on opening).
@@ -112,7 +112,9 @@ TEST_F(Root, ResetAllNotesEndsEveryNoteOnItsChannelThenSilencesTheSixteen) {
   }
   EXPECT_TRUE(sounding.empty()) << "every note ends on its own channel";
   EXPECT_EQ(All_sound_off_channels(out), sixteen);
-  if (!Note_ons(played).empty()) EXPECT_LT(last_note_off, first_sound_off) << "the notes end first";
+  if (!Note_ons(played).empty()) {
+    EXPECT_LT(last_note_off, first_sound_off) << "the notes end first";
+  }
 }
 
 // ---- Tab guards
@@ -267,10 +269,10 @@ TEST_F(Root, TheCodeFieldStoresEachKeystrokeAndIsNeverFilledFromTheModel) {
 }
 
 TEST_F(Root, TheStaffToggleSetsTheOptionAndRedraws) {
-  p->tunplot->redraw = 0;
+  p->tunplot->changed = 0;
   Click("Tunplot_opt_staff");
   EXPECT_EQ(p->tunplot->opt_staff, 1);
-  EXPECT_EQ(p->tunplot->redraw, 1);
+  EXPECT_EQ(p->tunplot->changed, 1);
   Click("Tunplot_opt_staff");
   EXPECT_EQ(p->tunplot->opt_staff, 0);
   p->tunplot->opt_staff = 1;

@@ -5,15 +5,24 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+int Slot(const Host_case& c) {
+  const auto cases = all_host_cases();
+  return int(std::find_if(cases.begin(), cases.end(), [&](const Host_case& k) { return k.label() == c.label(); }) -
+             cases.begin());
+}
+}  // namespace
+
 Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c)
-    : ed(p.createEditorIfNeeded()), window(c.label(), juce::Colours::black, 0, true) {
+    : slot(Slot(c)),
+      place("lirvane_host_place_" + juce::String(slot)),
+      holding(place),
+      ed(p.createEditorIfNeeded()),
+      window(c.label(), juce::Colours::black, 0, true) {
   if (!ed) return;
   window.setUsingNativeTitleBar(false);
   window.setTitleBarHeight(0);
   window.setContentNonOwned(ed.get(), true);
-  const auto cases = all_host_cases();
-  const int slot = int(std::find_if(cases.begin(), cases.end(),
-                                    [&](const Host_case& k) { return k.label() == c.label(); }) - cases.begin());
   window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820);
   window.setVisible(true);
 }

@@ -12,7 +12,8 @@
 class Editor_window {
  public:
   // At the case's own place on the screen (3 by 2 places: run Xvfb with a 3200x1700 screen), so cases
-  // running side by side never cover each other.
+  // running side by side never cover each other; the tests of one case, run side by side, take the place
+  // in turn (a lock shared by the processes).
   Editor_window(juce::AudioPluginInstance& p, const Host_case& c);
   ~Editor_window();
   juce::AudioProcessorEditor* editor() const { return ed.get(); }
@@ -24,6 +25,9 @@ class Editor_window {
   void click(int x, int y);  // editor coordinates, a left click through the X server
 
  private:
+  const int slot;
+  juce::InterProcessLock place;
+  juce::InterProcessLock::ScopedLockType holding;
   std::unique_ptr<juce::AudioProcessorEditor> ed;
   juce::DocumentWindow window;
 };

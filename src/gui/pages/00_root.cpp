@@ -45,7 +45,7 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   octaves->onValueChange = [this] { Octaves_changed(); };
   At(Make_label("Tunplot_o_min_pad"), 730, 10, 12, 20);
 
-  // The show buttons' clicks and the two canvases come with the floating windows and the displays.
+  // The show buttons, each above its view's place; the hub wires them and puts the views there.
   Make_button(&Com::Show_Tunplot_button, "Show_Tunplot_button", "External Tunplot", 12, 40, 88)
       ->setTooltip("Show the tunplot window where notes are represented with their pitch");
   Make_button(&Com::Show_Netplot_button, "Show_Netplot_button", "External Netplot", 524, 40, 88)
@@ -88,11 +88,11 @@ void Page_QV_0::Octaves_changed() {
   auto store = [pv, lv](int& field, double value) {
     if (value == field) return;
     field = int(value);
-    pv->redraw = 1;
+    pv->changed = 1;
     if (lv) {
       lv->o_min = pv->o_min;
       lv->o_max = pv->o_max;
-      lv->state = 1;
+      lv->changed = 1;
     }
   };
   if (pv) {

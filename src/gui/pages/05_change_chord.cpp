@@ -3,11 +3,13 @@
 Page_QV_5::Page_QV_5(Com* p_com_) : Page_base(p_com_, 5, "Page_QV_5") {
   Make_button(&Com::Change_chord_button, "Change_chord_button", "Change chord", 12, 10, 128);
   At(Make_label("Tuning_opt_candidate_label", "Note candidate:"), 164, 10, 120, 20);
-  At(Make<juce::ComboBox>(&Com::Tuning_opt_candidate, "Tuning_opt_candidate"), 284, 10, 120, 20);
+  auto* candidate = At(Make<juce::ComboBox>(&Com::Tuning_opt_candidate, "Tuning_opt_candidate"), 284, 10, 120, 20);
+  candidate->addItemList({"oldest note", "last note", "note min old diss", "note max old diss", " random note"}, 1);
   At(Make_label("Tuning_opt_candidate_pad"), 404, 10, 12, 20);
   Make_toggle(&Com::Tuning_opt_force_change, "Tuning_opt_force_change", 440, 10, ":force change", 116);
   At(Make_label("Tuning_opt_avoid_same_label"), 630, 10, 0, 20);
-  At(Make<juce::ComboBox>(&Com::Tuning_opt_avoid_same, "Tuning_opt_avoid_same"), 630, 10, 120, 20);
+  At(Make<juce::ComboBox>(&Com::Tuning_opt_avoid_same, "Tuning_opt_avoid_same"), 630, 10, 120, 20)
+      ->addItemList({"avoid unisson", "avoid octaves"}, 1);
   At(Make_label("Tuning_opt_avoid_same_pad"), 750, 10, 12, 20);
 
   At(Make_label("Tuning_shift_key_min_label", "shift key min,max"), 12, 40, 136, 20);
