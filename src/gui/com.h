@@ -385,26 +385,6 @@ class Com {
   juce::Component* Netplot_Dessin = nullptr;
   juce::Component* Markov_Draw_plugins = nullptr;
   juce::CodeDocument doc_Tuning_s_MM;
-
-  // The composer page (47).
-  void Process_message_Markov_nom_fichier_markov();  // "Select file": an open dialog, its answer stored
-  juce::TextEditor* Markov_nom_fichier_markov = nullptr;
-  juce::Slider* Markov_Dt1 = nullptr;
-  juce::Slider* Markov_date_decalage = nullptr;
-  juce::Button* Markov_opt_tie = nullptr;
-  juce::Button* Markov_opt_sus = nullptr;
-  juce::TextButton* Markov_select_file_button = nullptr;
-  juce::TextButton* Markov_edit_file_button = nullptr;
-  juce::TextButton* Markov_test_note_button = nullptr;
-  juce::TextButton* Markov_read_file_button = nullptr;
-  juce::TextButton* Markov_scan_button = nullptr;
-  juce::TextButton* Markov_start_button = nullptr;  // "Start", or "Stop" while a run is on
-  juce::TextButton* Markov_notify_button = nullptr;
-  // The network page (48).
-  juce::TextEditor* Tuning_name_server_IP = nullptr;
-  juce::Button* Tuning_opt_mute_EC = nullptr;
-  juce::TextButton* Start_EC_server_button = nullptr;
-  juce::TextButton* EC_send_name_button = nullptr;
   juce::CodeDocument doc_Tuning_s_EC;
 
   // The root page's header, the pitch-adjust page (33) and the controls of pages 2, 4, 5 and 8 that the
@@ -457,6 +437,8 @@ class Com {
   // The show buttons of the pages not declared with them; their texts follow the windows.
   juce::Button* Show_Tuning_s_EC_button = nullptr;
   juce::Button* Show_Markov_Draw_plugins_button = nullptr;
+  juce::Button* Show_Tunplot_button = nullptr;
+  juce::Button* Show_Netplot_button = nullptr;
 
   // ---- Page 29 (status: meters, the byte-code test, three manager options) and page 35 (print record)
   juce::Label *Tuning_latency_label = nullptr, *Tuning_latency_pad = nullptr;
@@ -474,6 +456,26 @@ class Com {
   juce::Label *Manager_details_label = nullptr, *Manager_details_pad = nullptr, *Print_Event_pad = nullptr;
   juce::Slider* Manager_details = nullptr;
   juce::Button* Print_Event_button = nullptr;
+
+  // The composer page (47).
+  void Process_message_Markov_nom_fichier_markov();  // "Select file": an open dialog, its answer stored
+  juce::TextEditor* Markov_nom_fichier_markov = nullptr;
+  juce::Slider* Markov_Dt1 = nullptr;
+  juce::Slider* Markov_date_decalage = nullptr;
+  juce::Button* Markov_opt_tie = nullptr;
+  juce::Button* Markov_opt_sus = nullptr;
+  juce::TextButton* Markov_select_file_button = nullptr;
+  juce::TextButton* Markov_edit_file_button = nullptr;
+  juce::TextButton* Markov_test_note_button = nullptr;
+  juce::TextButton* Markov_read_file_button = nullptr;
+  juce::TextButton* Markov_scan_button = nullptr;
+  juce::TextButton* Markov_start_button = nullptr;  // "Start", or "Stop" while a run is on
+  juce::TextButton* Markov_notify_button = nullptr;
+  // The network page (48).
+  juce::TextEditor* Tuning_name_server_IP = nullptr;
+  juce::Button* Tuning_opt_mute_EC = nullptr;
+  juce::TextButton* Start_EC_server_button = nullptr;
+  juce::TextButton* EC_send_name_button = nullptr;
 
  private:
   void Heartbeat_tick();

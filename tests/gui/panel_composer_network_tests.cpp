@@ -31,7 +31,7 @@ void Check_rows(Panel_test& t, const std::vector<Row>& rows) {
   }
 }
 
-struct Pages : Panel_test {
+struct Composer_network_pages : Panel_test {
   juce::File dir = juce::File::createTempFile("lirvane_pages");
   void SetUp() override {
     Panel_test::SetUp();
@@ -67,7 +67,7 @@ std::vector<std::string> launched;
 File_dialog asked = File_dialog::save;
 std::string answer;
 
-TEST_F(Pages, ComposerPageRows) {
+TEST_F(Composer_network_pages, ComposerPageRows) {
   Check_rows(*this, {
       {"Markov_nom_fichier_markov", {182, 10, 130, 20}, "", "nom du fichier de config du markov"},
       {"Markov_select_file_button", {312, 10, 100, 20}, "Select file", "nom du fichier de config du markov"},
@@ -96,7 +96,7 @@ TEST_F(Pages, ComposerPageRows) {
   EXPECT_FALSE(Find<juce::Button>("Markov_opt_sus")->getToggleState());
 }
 
-TEST_F(Pages, ComposerSettingsAreStoredAndShownAgain) {
+TEST_F(Composer_network_pages, ComposerSettingsAreStoredAndShownAgain) {
   Move("Markov_Dt1", 4.5);
   Move("Markov_date_decalage", 0.5);
   Click("Markov_opt_tie");
@@ -114,7 +114,7 @@ TEST_F(Pages, ComposerSettingsAreStoredAndShownAgain) {
   EXPECT_EQ(Find<juce::TextEditor>("Markov_nom_fichier_markov")->getText(), "/tmp/a b.txt");
 }
 
-TEST_F(Pages, SelectFileAsksAnOpenDialogAndACancelEmptiesTheName) {
+TEST_F(Composer_network_pages, SelectFileAsksAnOpenDialogAndACancelEmptiesTheName) {
   Choose_file = [](File_dialog kind, const std::string&, File_answer reply) {
     asked = kind;
     reply(answer);
@@ -130,7 +130,7 @@ TEST_F(Pages, SelectFileAsksAnOpenDialogAndACancelEmptiesTheName) {
   }
 }
 
-TEST_F(Pages, EditFileOpensTheEditorOnExactlyThePath) {
+TEST_F(Composer_network_pages, EditFileOpensTheEditorOnExactlyThePath) {
   Markov_launch = [](const std::vector<std::string>& argv) {
     launched = argv;
     return true;
@@ -149,13 +149,13 @@ TEST_F(Pages, EditFileOpensTheEditorOnExactlyThePath) {
   EXPECT_EQ(launched, std::vector<std::string>{"emacs"});
 }
 
-TEST_F(Pages, StartShowsTheRunAndItsEnd) {
+TEST_F(Composer_network_pages, StartShowsTheRunAndItsEnd) {
   p->markov->nom_fichier_markov = Composition("one.txt", 0.6);
   p->markov->date_decalage = 0.0;
   testing::internal::CaptureStdout();
   Click("Markov_start_button");
   EXPECT_EQ(Start_text(), "Stop");
-  EXPECT_EQ(p->markov->etat_composer, 1);
+  EXPECT_NE(p->markov->etat_composer, 0) << "running, or already done composing so short a piece";
   EXPECT_EQ(Processor_for_Markov.load(), p.get());
   EXPECT_TRUE(Run_ends()) << "the composition ends by itself after 0.6 s";
   EXPECT_EQ(Processor_for_Markov.load(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(Pages, StartShowsTheRunAndItsEnd) {
   EXPECT_NE(out.find("markov. Asked to stop."), std::string::npos);
 }
 
-TEST_F(Pages, StartWithoutAReadableFileStartsNothing) {
+TEST_F(Composer_network_pages, StartWithoutAReadableFileStartsNothing) {
   p->markov->nom_fichier_markov = dir.getChildFile("missing.txt").getFullPathName().toStdString();
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -191,7 +191,7 @@ TEST_F(Pages, StartWithoutAReadableFileStartsNothing) {
   EXPECT_NE(out.find("markov, Markov::Notify()  musician->cv.notify_one()"), std::string::npos);
 }
 
-TEST_F(Pages, NetworkPageRows) {
+TEST_F(Composer_network_pages, NetworkPageRows) {
   Check_rows(*this, {
       {"Start_EC_server_button", {12, 10, 152, 20}, "Start EC server", "Start EC server"},
       {"Tuning_opt_external_connect", {188, 10, 30, 20}, "",
@@ -215,7 +215,7 @@ TEST_F(Pages, NetworkPageRows) {
   EXPECT_EQ(Find<juce::ComboBox>("Tuning_id_output")->getNumItems(), 11);
 }
 
-TEST_F(Pages, TheIdsAreStoredFromZeroAndShownFromOne) {
+TEST_F(Composer_network_pages, TheIdsAreStoredFromZeroAndShownFromOne) {
   const struct {
     const char* combo;
     const char* item;
@@ -239,7 +239,7 @@ TEST_F(Pages, TheIdsAreStoredFromZeroAndShownFromOne) {
   EXPECT_EQ(Find<juce::ComboBox>("Tuning_id_output")->getText(), "1");
 }
 
-TEST_F(Pages, NetworkSettingsAndAFailedConnection) {
+TEST_F(Composer_network_pages, NetworkSettingsAndAFailedConnection) {
   Deliver();  // the refresh the opening posted
   Type("Tuning_name_server_IP", "127.0.0.2");  // nothing listens there
   EXPECT_EQ(p->tuning->name_server_IP, "127.0.0.2");
@@ -259,7 +259,7 @@ TEST_F(Pages, NetworkSettingsAndAFailedConnection) {
   EXPECT_FALSE(Find<juce::ComboBox>("Tuning_id_output")->isEnabled());
 }
 
-TEST_F(Pages, TheShowButtonsOpenAndCloseTheirWindows) {
+TEST_F(Composer_network_pages, TheShowButtonsOpenAndCloseTheirWindows) {
   const struct {
     const char* button;
     juce::Component* Com::*window;
@@ -278,7 +278,7 @@ TEST_F(Pages, TheShowButtonsOpenAndCloseTheirWindows) {
   }
 }
 
-TEST_F(Pages, PicturesOfBothPages) {
+TEST_F(Composer_network_pages, PicturesOfBothPages) {
   p->tuning->access_code = "abc";
   Type("Manager_password", "abc");
   Show_tabs({"8 For developpers", "4 Markov automate"});
