@@ -239,6 +239,21 @@ class Com {
   juce::CodeDocument doc_Tuning_s_MM;
   juce::CodeDocument doc_Tuning_s_EC;
 
+  // Temperament pages 2, 8 and the developer pages 30, 31, 34; the temperament-list file.
+  // Opens the chooser for the list file: mode 0 an open dialog and an import, 1 a save dialog and an
+  // export (the edit page's buttons), the mode in effect for the developer page's button.
+  void Process_message_Tuning_temperaments_file(int mode);
+  juce::Label* Tuning_opt_sustain_label = nullptr;
+  juce::ComboBox* Tuning_opt_sustain = nullptr;
+  juce::Label* Tuning_opt_sustain_pad = nullptr;
+  juce::Label* Tuning_temperaments_file_label = nullptr;
+  juce::TextEditor* Tuning_temperaments_file = nullptr;
+  juce::Button* Tuning_temperaments_file_button = nullptr;
+  juce::Label* Tuning_N_res_label = nullptr;
+  juce::Label* Tuning_N_res_pad = nullptr;
+  juce::Label* Tuning_opt_select_pad = nullptr;
+  juce::Label* Tuning_opt_select_label = nullptr;
+
  private:
   void Heartbeat_tick();
   void Twentieth_tick();

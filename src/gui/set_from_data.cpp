@@ -127,6 +127,9 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_bank),
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
+    // Developer pages 30 and 31.
+    LV_ROW(K::combo, Tuning_opt_sustain, tuning, opt_sustain),
+    LV_ROW(K::text, Tuning_temperaments_file, tuning, temperaments_file),
 };
 #undef LV_FIELD
 #undef LV_CONTROL
