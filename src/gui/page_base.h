@@ -33,6 +33,27 @@ class Page_base : public juce::Component {
     owned.push_back({std::move(control), [member](Com& c) { c.*member = nullptr; }});
     return raw;
   }
+  // Temperament pages 2 and 8: a control that no hub member names (a caption, a spacer, a button of a hub
+  // array), owned by the page like the others; and fixed bounds kept with a control as it is made, so
+  // that the page's resized is Apply_bounds().
+  template <class T, class... Args>
+  T* Make_own(const char* id, Args&&... args) {
+    auto control = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = control.get();
+    raw->setComponentID(id);
+    addAndMakeVisible(raw);
+    owned.push_back({std::move(control), nullptr});
+    return raw;
+  }
+  template <class T>
+  T* At(T* control, int x, int y, int w, int h) {
+    bounds.push_back({control, {x, y, w, h}});
+    return control;
+  }
+  void Apply_bounds() {
+    for (const auto& [control, r] : bounds) control->setBounds(r);
+  }
+
   // A linear slider with its read-only 50 x 20 text box at the right; the range is given before the
   // value, so a value outside the default 0..10 is not clipped on the way.
   juce::Slider* Make_slider(juce::Slider* Com::*member, const char* id, double min, double max, double step,
@@ -68,6 +89,7 @@ class Page_base : public juce::Component {
     std::function<void(Com&)> forget;  // nulls the hub member
   };
   std::vector<Made> owned;
+  std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> bounds;
 };
 
 // Whether a slider already shows `value`: within a millionth of its step (the framework snaps 0.1 on a

@@ -5,5 +5,9 @@
 class Page_QV_2 : public Page_base {
  public:
   explicit Page_QV_2(Com* p_com);
+  ~Page_QV_2() override;
   void resized() override;
+
+ private:
+  juce::Label* Caption(const char* id, const char* text, int x, int y, int w);
 };
