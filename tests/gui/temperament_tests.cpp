@@ -4,6 +4,7 @@
 #include "gui/file_chooser_juce.h"
 #include "panel_harness.h"
 #include "processor/manager.h"
+#include "support/temperament_combo_place.h"
 #include "tuning/tuning.h"
 #include "utils/chooser_recorder.h"
 #include "utils/temp_dir.h"
@@ -345,8 +346,12 @@ TEST_F(Temperaments, ReplaceAsksWhichNeighbourAndCancelOrEscapeChangeNothing) {
   EXPECT_EQ(changed(), 1);
 }
 
-// Each page drawn as the user sees it, for a developer to look at.
+// Each page drawn as the user sees it, for a developer to look at; the combo where the host tests click it.
 TEST_F(Temperaments, PagePictures) {
+  auto* combo = Find<juce::ComboBox>("Tuning_temperament");
+  EXPECT_EQ(editor->getLocalArea(combo, combo->getLocalBounds()),
+            juce::Rectangle<int>(Temperament_combo_x, Temperament_combo_y, Temperament_combo_width,
+                                 Temperament_combo_height));
   t().access_code = "xyz";
   p->manager->password = "xyz";
   Choose("Tuning_temperament", 8);

@@ -58,6 +58,12 @@ void Editor_window::click(int x, int y) {
   juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
 }
 
+void Editor_window::key(const char* name) {
+  const auto cmd = juce::String("xdotool key ") + name;
+  EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+}
+
 std::vector<juce::MidiMessage> run_for(juce::AudioPluginInstance& p, int ms, int n) {
   std::vector<juce::MidiMessage> out;
   const int period_ms = std::max(1, n * 1000 / 48000);

@@ -22,6 +22,7 @@ class Editor_window {
   // is taken again until it shows (at most 10 s).
   bool picture(const juce::File& png);
   void click(int x, int y);  // editor coordinates, a left click through the X server
+  void key(const char* name);  // one key (an X key name: "Down", "Return") through the X server
 
  private:
   std::unique_ptr<juce::AudioProcessorEditor> ed;

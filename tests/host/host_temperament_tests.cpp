@@ -1,0 +1,58 @@
+// The temperament combo of the built DovoZO bundles worked through the X server as a user would: the
+// Pythagorean temperament chosen there tunes the next note by its fraction.
+#include <gtest/gtest.h>
+
+#include "host_editor.h"
+#include "host_fixture.h"
+#include "support/temperament_combo_place.h"
+
+namespace {
+
+class Host_temperament : public testing::TestWithParam<Host_case> {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (juce::String(GetParam().bundle->edition) != "Lirvane_DovoZO") GTEST_SKIP() << "the DovoZO edition only";
+  }
+};
+
+// The bend sent before the note-on of `key` on its channel, or -1.
+int Bend_before(const juce::MidiBuffer& out, int key) {
+  int bend = -1;
+  for (const auto meta : out) {
+    const auto m = meta.getMessage();
+    if (m.isPitchWheel()) bend = m.getPitchWheelValue();
+    if (m.isNoteOn() && m.getNoteNumber() == key) return bend;
+  }
+  return -1;
+}
+
+TEST_P(Host_temperament, PythagoreChosenOnTheComboTunesTheThird) {
+  const auto& c = GetParam();
+  auto p = load_plugin(c);
+  ASSERT_NE(p, nullptr);
+  p->prepareToPlay(48000.0, 512);
+  Editor_window window(*p, c);
+  ASSERT_NE(window.editor(), nullptr);
+  const auto folder = host_output_folder();
+  ASSERT_TRUE(window.picture(folder.getChildFile("temperament_" + juce::String(c.label()) + ".png")));
+  // The popup opens on the selected entry, "Adaptative"; "Pythagore" is the eighth.
+  window.click(Temperament_combo_x + Temperament_combo_width / 2, Temperament_combo_y + Temperament_combo_height / 2);
+  run_for(*p, 300);
+  window.picture(folder.getChildFile("temperament_popup_" + juce::String(c.label()) + ".png"));
+  for (int i = 0; i < 7; ++i) window.key("Down");
+  window.key("Return");
+  run_for(*p, 500);  // the heartbeat pushes the choice to the audio side
+  juce::MidiBuffer in;
+  in.addEvent(juce::MidiMessage::noteOn(1, 64, juce::uint8(100)), 0);
+  EXPECT_EQ(Bend_before(run_block(*p, in, 512), 64), 8512) << "81/64";
+  juce::MidiBuffer off;
+  off.addEvent(juce::MidiMessage::noteOff(1, 64), 0);
+  run_block(*p, off, 512);
+  p->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, Host_temperament, testing::ValuesIn(all_host_cases()),
+                         [](const testing::TestParamInfo<Host_case>& i) { return i.param.label(); });
+
+}  // namespace
