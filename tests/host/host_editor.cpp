@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c)
+Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c, int place)
     : ed(p.createEditorIfNeeded()), window(c.label(), juce::Colours::black, 0, true) {
   if (!ed) return;
   window.setUsingNativeTitleBar(false);
   window.setTitleBarHeight(0);
   window.setContentNonOwned(ed.get(), true);
   const auto cases = all_host_cases();
-  const int slot = int(std::find_if(cases.begin(), cases.end(),
-                                    [&](const Host_case& k) { return k.label() == c.label(); }) - cases.begin());
+  const int slot = place >= 0 ? place
+                              : int(std::find_if(cases.begin(), cases.end(),
+                                                 [&](const Host_case& k) { return k.label() == c.label(); }) -
+                                    cases.begin());
   window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820);
   window.setVisible(true);
 }
@@ -54,12 +56,6 @@ void Editor_window::click(int x, int y) {
   if (!ed) return;
   const auto at = ed->localPointToGlobal(juce::Point<int>(x, y));
   const auto cmd = juce::String::formatted("xdotool mousemove %d %d click 1", at.x, at.y);
-  EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
-  juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-}
-
-void Editor_window::key(const char* name) {
-  const auto cmd = juce::String("xdotool key ") + name;
   EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
   juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
 }

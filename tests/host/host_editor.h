@@ -11,9 +11,10 @@
 
 class Editor_window {
  public:
-  // At the case's own place on the screen (3 by 2 places: run Xvfb with a 3200x1700 screen), so cases
-  // running side by side never cover each other.
-  Editor_window(juce::AudioPluginInstance& p, const Host_case& c);
+  // At the case's own place on the screen (3 by 3 places: run Xvfb with a 3200x2460 screen), so cases
+  // running side by side never cover each other. The first two rows hold one place per bundle; a case that
+  // clicks in its editor while another case of the same bundle may run takes one of the third row's.
+  Editor_window(juce::AudioPluginInstance& p, const Host_case& c, int place = -1);
   ~Editor_window();
   juce::AudioProcessorEditor* editor() const { return ed.get(); }
 
@@ -22,7 +23,6 @@ class Editor_window {
   // is taken again until it shows (at most 10 s).
   bool picture(const juce::File& png);
   void click(int x, int y);  // editor coordinates, a left click through the X server
-  void key(const char* name);  // one key (an X key name: "Down", "Return") through the X server
 
  private:
   std::unique_ptr<juce::AudioProcessorEditor> ed;

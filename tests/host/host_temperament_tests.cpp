@@ -32,16 +32,16 @@ TEST_P(Host_temperament, PythagoreChosenOnTheComboTunesTheThird) {
   auto p = load_plugin(c);
   ASSERT_NE(p, nullptr);
   p->prepareToPlay(48000.0, 512);
-  Editor_window window(*p, c);
+  Editor_window window(*p, c, 6 + (c.format == Host_format::lv2 ? 1 : 0));  // it clicks: a place of its own
   ASSERT_NE(window.editor(), nullptr);
   const auto folder = host_output_folder();
   ASSERT_TRUE(window.picture(folder.getChildFile("temperament_" + juce::String(c.label()) + ".png")));
-  // The popup opens on the selected entry, "Adaptative"; "Pythagore" is the eighth.
-  window.click(Temperament_combo_x + Temperament_combo_width / 2, Temperament_combo_y + Temperament_combo_height / 2);
+  // Clicks only: the keyboard goes wherever the pointer is, and other cases may run beside this one.
+  const int x = Temperament_combo_x + Temperament_combo_width / 2;
+  window.click(x, Temperament_combo_y + Temperament_combo_height / 2);
   run_for(*p, 300);
   window.picture(folder.getChildFile("temperament_popup_" + juce::String(c.label()) + ".png"));
-  for (int i = 0; i < 7; ++i) window.key("Down");
-  window.key("Return");
+  window.click(x, Temperament_combo_y + Temperament_popup_first_item + 7 * Temperament_popup_item_height);  // "Pythagore"
   run_for(*p, 500);  // the heartbeat pushes the choice to the audio side
   juce::MidiBuffer in;
   in.addEvent(juce::MidiMessage::noteOn(1, 64, juce::uint8(100)), 0);
