@@ -50,6 +50,10 @@ class Page_base : public juce::Component {
     bounds.push_back({control, {x, y, w, h}});
     return control;
   }
+  // A caption or spacer label at its bounds (height 20).
+  juce::Label* Caption(const char* id, const char* text, int x, int y, int w) {
+    return At(Make_own<juce::Label>(id, "", text), x, y, w, 20);
+  }
   void Apply_bounds() {
     for (const auto& [control, r] : bounds) control->setBounds(r);
   }

@@ -25,10 +25,6 @@ const Shift_def shifts[6] = {
 constexpr int leader_parameter = 0;  // the host parameter Tuning_leader
 }  // namespace
 
-juce::Label* Page_QV_2::Caption(const char* id, const char* text, int x, int y, int w) {
-  return At(Make_own<juce::Label>(id, "", text), x, y, w, 20);
-}
-
 Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
   Caption("Tuning_temperament_label", "temperament:", 12, 10, 96);
   auto* choice = At(Make<juce::ComboBox>(&Com::Tuning_temperament, "Tuning_temperament"), 108, 10, 120, 20);

@@ -7,7 +7,4 @@ class Page_QV_2 : public Page_base {
   explicit Page_QV_2(Com* p_com);
   ~Page_QV_2() override;
   void resized() override;
-
- private:
-  juce::Label* Caption(const char* id, const char* text, int x, int y, int w);
 };

@@ -7,23 +7,12 @@ namespace {
 const char* exponent_tip = "Position 3^n3 5^n5 7^n7 11^n11 13^n13 of a new note wrt reference.";
 }  // namespace
 
-juce::Label* Page_QV_8::Caption(const char* id, const char* text, int x, int y, int w) {
-  return At(Make_own<juce::Label>(id, "", text), x, y, w, 20);
-}
-
-// A list button of the second row, after its spacer; `operation` changes the list (or, null, the caller
-// sets the click).
+// A list button of the second row, after its spacer, in its hub member when it has one; `operation`
+// changes the list (or, null, the caller sets the click).
 juce::TextButton* Page_QV_8::Button(const char* id, const char* text, const char* tooltip, int x, int w,
-                                    bool (Tuning::*operation)()) {
+                                    bool (Tuning::*operation)(), juce::Button* Com::*member) {
   Caption((std::string(id) + "_pad").c_str(), "", x, 40, 0);
-  juce::TextButton* b = nullptr;
-  if (std::string(id) == "Remove_temperament_button")
-    b = Make<juce::TextButton>(&Com::Remove_temperament_button, id, text);
-  else if (std::string(id) == "Duplicate_temperament_button")
-    b = Make<juce::TextButton>(&Com::Duplicate_temperament_button, id, text);
-  else
-    b = Make_own<juce::TextButton>(id, text);
-  At(b, x, 40, w, 20);
+  auto* b = At(member ? Make<juce::TextButton>(member, id, text) : Make_own<juce::TextButton>(id, text), x, 40, w, 20);
   b->setTooltip(tooltip);
   if (operation)
     b->onClick = [this, operation] {
@@ -71,10 +60,10 @@ Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
   Caption("Tuning_name_temper_pad", "", 362, 10, 12);
 
   Button("Remove_temperament_button", "Remove", "Remove this temperament from the list", 12, 80,
-         &Tuning::Remove_temperament);
+         &Tuning::Remove_temperament, &Com::Remove_temperament_button);
   Button("Duplicate_temperament_button", "Duplicate",
          "Duplicate this temperament and add the new copy  at the end of the list", 116, 104,
-         &Tuning::Duplicate_temperament);
+         &Tuning::Duplicate_temperament, &Com::Duplicate_temperament_button);
   Button("Move_temperament_up_button", "move up", "Move the temperement  up in the list", 244, 88,
          &Tuning::Move_temperament_up);
   Button("Move_temperament_down_button", "move down", "Move the temperament down in the list", 356, 104,

@@ -8,9 +8,8 @@ class Page_QV_8 : public Page_base {
   void resized() override;
 
  private:
-  juce::Label* Caption(const char* id, const char* text, int x, int y, int w);
   juce::TextButton* Button(const char* id, const char* text, const char* tooltip, int x, int w,
-                           bool (Tuning::*operation)());
+                           bool (Tuning::*operation)(), juce::Button* Com::*member = nullptr);
   void Exponent_slider(juce::Slider* Com::*member, const char* id, const char* caption, int Tuning::*setting,
                        int range, int x, int caption_w);
 };
