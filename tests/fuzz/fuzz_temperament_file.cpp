@@ -28,7 +28,7 @@ int fuzz_temperament_file(const uint8_t *data, size_t size)
         std::abort();  // the last entry is selected
     std::ostringstream out;
     t.Write_temperaments(out);
-    Tuning back(0, 0);
+    static Tuning back(0, 0);
     std::istringstream again(out.str());
     if (!back.Read_temperaments(again, nullptr, error) || back.L_temperaments_name != t.L_temperaments_name ||
         back.L_temperaments != t.L_temperaments)
