@@ -127,6 +127,16 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_bank),
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
+    // Page 22: the pitch view's display settings.
+    LV_ROW(K::toggle, Tunplot_opt_label_frac, tunplot, opt_label_frac),
+    LV_ROW(K::toggle, Tunplot_opt_display_ch_in, tunplot, opt_display_ch_in),
+    LV_ROW(K::toggle, Tunplot_opt_show_mouse, tunplot, opt_show_mouse),
+    LV_ROW(K::toggle, Tunplot_opt_display_note_properties, tunplot, opt_display_note_properties),
+    LV_ROW(K::slider, Tunplot_coef, tunplot, coef),
+    LV_ROW(K::slider, Tunplot_width_equal, tunplot, width_equal),
+    LV_ROW(K::slider, Tunplot_width_temp, tunplot, width_temp),
+    LV_ROW(K::slider, Tunplot_width_interv, tunplot, width_interv),
+    LV_ROW(K::slider, Tunplot_width_min, tunplot, width_min),
     // Developer pages 30 and 31.
     LV_ROW(K::combo, Tuning_opt_sustain, tuning, opt_sustain),
     LV_ROW(K::text, Tuning_temperaments_file, tuning, temperaments_file),

@@ -195,7 +195,7 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
 
   Drain_source(pitch1->L_midi, nullptr, g.verbose_MMpitch1, "MMpitch1: internal midi messages from pitch1", nullptr,
                false);
-  Drain_source(tunplot->L_midi, &tunplot->mtx_L_midi, g.verbose_MMtunplot,
+  Drain_source(tunplot->L_midi, &tunplot->mtx_midi, g.verbose_MMtunplot,
                "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
   Drain_source(netplot->L_midi, &netplot->mtx_L_midi, g.verbose_MMnetplot,
                "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
