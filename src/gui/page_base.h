@@ -46,13 +46,13 @@ class Page_base : public juce::Component {
     return raw;
   }
   template <class T>
-  T* At(T* control, int x, int y, int w, int h) {
+  T* Placed(T* control, int x, int y, int w, int h) {
     bounds.push_back({control, {x, y, w, h}});
     return control;
   }
   // A caption or spacer label at its bounds (height 20).
-  juce::Label* Caption(const char* id, const char* text, int x, int y, int w) {
-    return At(Make_own<juce::Label>(id, "", text), x, y, w, 20);
+  juce::Label* Label_at(const char* id, const char* text, int x, int y, int w) {
+    return Placed(Make_own<juce::Label>(id, "", text), x, y, w, 20);
   }
   void Apply_bounds() {
     for (const auto& [control, r] : bounds) control->setBounds(r);

@@ -26,8 +26,8 @@ constexpr int leader_parameter = 0;  // the host parameter Tuning_leader
 }  // namespace
 
 Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
-  Caption("Tuning_temperament_label", "temperament:", 12, 10, 96);
-  auto* choice = At(Make<juce::ComboBox>(&Com::Tuning_temperament, "Tuning_temperament"), 108, 10, 120, 20);
+  Label_at("Tuning_temperament_label", "temperament:", 12, 10, 96);
+  auto* choice = Placed(Make<juce::ComboBox>(&Com::Tuning_temperament, "Tuning_temperament"), 108, 10, 120, 20);
   choice->setTooltip("Here choose adaptative temperament or some fixed temperament");
   // The hub puts the names in and selects the entry; a notification that finds it selected does nothing.
   choice->onChange = [this] {
@@ -37,10 +37,10 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
     t->temperament = selected;
     t->af_temperament();
   };
-  Caption("Tuning_temperament_pad", "", 228, 10, 12);
+  Label_at("Tuning_temperament_pad", "", 228, 10, 12);
 
-  Caption("Tuning_leader_pad", "", 264, 10, 0);
-  auto* leader = At(Make<juce::ToggleButton>(&Com::Tuning_leader, "Tuning_leader"), 264, 10, 30, 20);
+  Label_at("Tuning_leader_pad", "", 264, 10, 0);
+  auto* leader = Placed(Make<juce::ToggleButton>(&Com::Tuning_leader, "Tuning_leader"), 264, 10, 30, 20);
   leader->setToggleState(true, juce::dontSendNotification);
   leader->setTooltip("1: the plugin will produce leader notes. 0: will produce follower notes");
   leader->onClick = [this] {
@@ -52,10 +52,10 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
     if (t->p_processor && t->p_processor->parameters)
       t->p_processor->parameters->Push_host_parameter(leader_parameter, t->leader);
   };
-  Caption("Tuning_leader_label", ":leader", 294, 10, 68);
+  Label_at("Tuning_leader_label", ":leader", 294, 10, 68);
 
-  Caption("Adjust_key_min_pad", "", 406, 10, 0);
-  auto* adjust = At(Make<juce::TextButton>(&Com::Adjust_key_min_button, "Adjust_key_min_button", "Adjust key_min"),
+  Label_at("Adjust_key_min_pad", "", 406, 10, 0);
+  auto* adjust = Placed(Make<juce::TextButton>(&Com::Adjust_key_min_button, "Adjust_key_min_button", "Adjust key_min"),
                     406, 10, 144, 20);
   adjust->setTooltip(
       "With adaptative temperament, put key_min such that Pitch(key_min) almost equal key_min, i.e. closest to "
@@ -67,8 +67,8 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
   for (int k = 0; k < 6; ++k) {
     const Shift_def& s = shifts[k];
     const std::string id = std::string("Temperament_shift_") + s.text;
-    Caption((id + "_pad").c_str(), "", 12 + 72 * k, 40, 0);
-    auto* b = At(Make_own<juce::TextButton>(id.c_str(), s.text), 12 + 72 * k, 40, 48, 20);
+    Label_at((id + "_pad").c_str(), "", 12 + 72 * k, 40, 0);
+    auto* b = Placed(Make_own<juce::TextButton>(id.c_str(), s.text), 12 + 72 * k, 40, 48, 20);
     b->setTooltip(s.tooltip);
     b->onClick = [this, k] {
       std::vector<int> step = shifts[k].step;  // the shift may overwrite its argument
@@ -77,8 +77,8 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
     p_com->Temperament_shift_button[std::size_t(k)] = b;
   }
 
-  Caption("Center_Temperament_pad", "", 444, 40, 0);
-  auto* centre = At(Make<juce::TextButton>(&Com::Center_Temperament_button, "Center_Temperament_button",
+  Label_at("Center_Temperament_pad", "", 444, 40, 0);
+  auto* centre = Placed(Make<juce::TextButton>(&Com::Center_Temperament_button, "Center_Temperament_button",
                                            "Center temperament"),
                     444, 40, 176, 20);
   centre->setTooltip(
@@ -87,8 +87,8 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
     if (p_com->tuning) p_com->tuning->Center_Temperament();
   };
 
-  Caption("Tuning_hold_pad", "", 644, 40, 0);
-  auto* hold = At(Make<juce::ToggleButton>(&Com::Tuning_hold, "Tuning_hold"), 644, 40, 30, 20);
+  Label_at("Tuning_hold_pad", "", 644, 40, 0);
+  auto* hold = Placed(Make<juce::ToggleButton>(&Com::Tuning_hold, "Tuning_hold"), 644, 40, 30, 20);
   hold->setToggleState(false, juce::dontSendNotification);
   hold->setTooltip("1: notes are hold, i.e. note_off will be ignored, 0: no MIDICONTROL:TINYPAD, M=0x99, C=0x2c, R=[1, 127]");
   hold->onClick = [this] {
@@ -96,7 +96,7 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
     p_com->tuning->hold = p_com->Tuning_hold->getToggleState() ? 1 : 0;
     if (p_com->manager) p_com->manager->changed = 1;
   };
-  Caption("Tuning_hold_label", ":hold mode", 674, 40, 92);
+  Label_at("Tuning_hold_label", ":hold mode", 674, 40, 92);
   Trace_end();
 }
 

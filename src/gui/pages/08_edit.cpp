@@ -11,8 +11,8 @@ const char* exponent_tip = "Position 3^n3 5^n5 7^n7 11^n11 13^n13 of a new note 
 // changes the list (or, null, the caller sets the click).
 juce::TextButton* Page_QV_8::Button(const char* id, const char* text, const char* tooltip, int x, int w,
                                     bool (Tuning::*operation)(), juce::Button* Com::*member) {
-  Caption((std::string(id) + "_pad").c_str(), "", x, 40, 0);
-  auto* b = At(member ? Make<juce::TextButton>(member, id, text) : Make_own<juce::TextButton>(id, text), x, 40, w, 20);
+  Label_at((std::string(id) + "_pad").c_str(), "", x, 40, 0);
+  auto* b = Placed(member ? Make<juce::TextButton>(member, id, text) : Make_own<juce::TextButton>(id, text), x, 40, w, 20);
   b->setTooltip(tooltip);
   if (operation)
     b->onClick = [this, operation] {
@@ -24,8 +24,8 @@ juce::TextButton* Page_QV_8::Button(const char* id, const char* text, const char
 // A caption, the exponent's slider with its buttons and a spacer; an unchanged value does nothing.
 void Page_QV_8::Exponent_slider(juce::Slider* Com::*member, const char* id, const char* caption,
                                 int Tuning::*setting, int range, int x, int caption_w) {
-  Caption((std::string(id) + "_label").c_str(), caption, x, 70, caption_w);
-  auto* s = At(Make_slider(member, id, -range, range, 1, 0, juce::Slider::IncDecButtons), x + caption_w, 70, 120, 20);
+  Label_at((std::string(id) + "_label").c_str(), caption, x, 70, caption_w);
+  auto* s = Placed(Make_slider(member, id, -range, range, 1, 0, juce::Slider::IncDecButtons), x + caption_w, 70, 120, 20);
   s->setTooltip(exponent_tip);
   s->onValueChange = [this, member, setting] {
     Tuning* t = p_com->tuning;
@@ -34,12 +34,12 @@ void Page_QV_8::Exponent_slider(juce::Slider* Com::*member, const char* id, cons
     t->*setting = int(v);
     t->af_E();
   };
-  Caption((std::string(id) + "_pad").c_str(), "", x + caption_w + 120, 70, 12);
+  Label_at((std::string(id) + "_pad").c_str(), "", x + caption_w + 120, 70, 12);
 }
 
 Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
-  Caption("Tuning_Edit_Temperament_pad", "", 12, 10, 0);
-  auto* edit = At(Make<juce::ToggleButton>(&Com::Tuning_Edit_Temperament, "Tuning_Edit_Temperament"), 12, 10, 30, 20);
+  Label_at("Tuning_Edit_Temperament_pad", "", 12, 10, 0);
+  auto* edit = Placed(Make<juce::ToggleButton>(&Com::Tuning_Edit_Temperament, "Tuning_Edit_Temperament"), 12, 10, 30, 20);
   edit->setToggleState(false, juce::dontSendNotification);
   edit->setTooltip("Edit this fixed temperament, use the mouse on tunplot or netplot to change the temperament");
   edit->onClick = [this] {
@@ -47,17 +47,17 @@ Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
     p_com->tuning->Edit_Temperament = p_com->Tuning_Edit_Temperament->getToggleState() ? 1 : 0;
     p_com->tuning->af_edit_temperament();
   };
-  Caption("Tuning_Edit_Temperament_label", ": edit temperament", 42, 10, 156);
+  Label_at("Tuning_Edit_Temperament_label", ": edit temperament", 42, 10, 156);
 
-  Caption("Tuning_name_temper_label", "name:", 242, 10, 40);
-  auto* name = At(Make<juce::TextEditor>(&Com::Tuning_name_temper, "Tuning_name_temper"), 282, 10, 80, 20);
+  Label_at("Tuning_name_temper_label", "name:", 242, 10, 40);
+  auto* name = Placed(Make<juce::TextEditor>(&Com::Tuning_name_temper, "Tuning_name_temper"), 282, 10, 80, 20);
   name->setName("p_com->Tuning_name_temper");
   name->setTooltip("Name of the selected fixed temperament");
   name->onTextChange = [this] {
     if (p_com->tuning) p_com->tuning->Rename_temperament(p_com->Tuning_name_temper->getText().toStdString());
   };
   name->setText("", true);
-  Caption("Tuning_name_temper_pad", "", 362, 10, 12);
+  Label_at("Tuning_name_temper_pad", "", 362, 10, 12);
 
   Button("Remove_temperament_button", "Remove", "Remove this temperament from the list", 12, 80,
          &Tuning::Remove_temperament, &Com::Remove_temperament_button);
@@ -79,8 +79,8 @@ Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
   Exponent_slider(&Com::Tuning_E_n11, "Tuning_E_n11", "n11:", &Tuning::E_n11, 1, 552, 32);
   Exponent_slider(&Com::Tuning_E_n13, "Tuning_E_n13", "n13:", &Tuning::E_n13, 1, 740, 32);
 
-  Caption("Tuning_freeze_mode_pad", "", 12, 100, 0);
-  auto* freeze = At(Make<juce::ToggleButton>(&Com::Tuning_freeze_mode, "Tuning_freeze_mode"), 12, 100, 30, 20);
+  Label_at("Tuning_freeze_mode_pad", "", 12, 100, 0);
+  auto* freeze = Placed(Make<juce::ToggleButton>(&Com::Tuning_freeze_mode, "Tuning_freeze_mode"), 12, 100, 30, 20);
   freeze->setToggleState(false, juce::dontSendNotification);
   freeze->setTooltip(
       "1: freeze mode for mouse on tunplot/netplot. This is useful before using button Replace. You can also use "
@@ -90,10 +90,10 @@ Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
     p_com->tuning->freeze_mode = p_com->Tuning_freeze_mode->getToggleState() ? 1 : 0;
     if (p_com->manager) p_com->manager->Mark_views();
   };
-  Caption("Tuning_freeze_mode_label", ":freeze", 42, 100, 68);
+  Label_at("Tuning_freeze_mode_label", ":freeze", 42, 100, 68);
 
-  Caption("Replace_key_label", "Replace:", 154, 100, 64);
-  auto* replace = At(Make<juce::TextButton>(&Com::Replace_key_button, "Replace_key_button", "C |Db"), 218, 100, 72, 20);
+  Label_at("Replace_key_label", "Replace:", 154, 100, 64);
+  auto* replace = Placed(Make<juce::TextButton>(&Com::Replace_key_button, "Replace_key_button", "C |Db"), 218, 100, 72, 20);
   replace->setTooltip("Replace the selected note by one of these two notes.");
   replace->onClick = [this] {
     if (p_com->tuning) p_com->tuning->Replace_key();
