@@ -32,22 +32,24 @@ void List_changed(Tuning& t, int selection) {
   Mark(t);
 }
 
-// Reads counts and numbers off the whole text of a list file and says where a read failed.
+// Reads counts and numbers off the whole text of a list file and says where a read failed. What was
+// being read is described only then (`what` returns it), so that a sound file costs no text.
 class List_reader {
  public:
   explicit List_reader(const std::string& text_) : text(text_), is(text_) {}
 
   // The count after the next "=", 0 or more.
-  bool Count(const std::string& what, int& n) {
-    if (!prochain(is)) return Fail("the file ends before the count of " + what);
+  template <class What>
+  bool Count(int& n, What what) {
+    if (!prochain(is)) return Fail("the file ends before the count of " + what());
     n = -1;
-    if (!(is >> n) || n < 0) return Fail("the count of " + what + " cannot be read");
+    if (!(is >> n) || n < 0) return Fail("the count of " + what() + " cannot be read");
     return true;
   }
-  template <class T>
-  bool Item(T& x, const std::string& what) {
+  template <class T, class What>
+  bool Item(T& x, What what) {
     if (is >> x) return true;
-    return Fail((is.eof() ? "the file ends before " : "cannot read ") + what);
+    return Fail((is.eof() ? "the file ends before " : "cannot read ") + what());
   }
 
   std::string error;
@@ -65,8 +67,8 @@ class List_reader {
   std::istringstream is;
 };
 
-std::string Of(int i, int n, const std::string& what) {
-  return what + " " + std::to_string(i + 1) + " of " + std::to_string(n);
+std::string Of(int i, int n, const char* what) {
+  return std::string(what) + " " + std::to_string(i + 1) + " of " + std::to_string(n);
 }
 }  // namespace
 
@@ -152,26 +154,26 @@ bool Tuning::Read_temperaments(std::istream& in, List_check check, std::string& 
   std::vector<std::string> names;
   std::vector<Table> tables;
   int n = 0, M = 0;
-  bool ok = r.Count("names", n);
+  bool ok = r.Count(n, [] { return std::string("names"); });
   for (int i = 0; ok && i < n; i++) {
     std::string name;
-    ok = r.Item(name, Of(i, n, "name"));
+    ok = r.Item(name, [&] { return Of(i, n, "name"); });
     names.push_back(name);
   }
-  ok = ok && r.Count("temperaments", M);
+  ok = ok && r.Count(M, [] { return std::string("temperaments"); });
   for (int t = 0; ok && t < M; t++) {
-    const std::string temperament = Of(t, M, "temperament");
+    auto temperament = [&] { return Of(t, M, "temperament"); };
     int K = 0;
-    ok = r.Count("positions of " + temperament, K);
+    ok = r.Count(K, [&] { return "positions of " + temperament(); });
     Table table;
     for (int k = 0; ok && k < K; k++) {
-      const std::string position = Of(k, K, "position") + " of " + temperament;
+      auto position = [&] { return Of(k, K, "position") + " of " + temperament(); };
       int D = 0;
-      ok = r.Count("exponents of " + position, D);
+      ok = r.Count(D, [&] { return "exponents of " + position(); });
       std::vector<int> L_n;
       for (int d = 0; ok && d < D; d++) {
         int e = 0;
-        ok = r.Item(e, Of(d, D, "exponent") + " of " + position);
+        ok = r.Item(e, [&] { return Of(d, D, "exponent") + " of " + position(); });
         L_n.push_back(e);
       }
       table.push_back(std::move(L_n));
