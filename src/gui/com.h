@@ -249,6 +249,50 @@ class Com {
   juce::Label *Tunplot_opt_show_mouse_pad = nullptr, *Tunplot_opt_show_mouse_label = nullptr;
   juce::Label *Tunplot_opt_display_note_properties_pad = nullptr, *Tunplot_opt_display_note_properties_label = nullptr;
 
+  // Page 17 (lattice settings) and pages 23 to 28 (lattice-view settings): their controls and captions.
+  juce::Label *Tuning_i_dim_label = nullptr, *Tuning_i_dim_pad = nullptr;
+  juce::ComboBox* Tuning_i_dim = nullptr;
+  juce::Label *Tuning_N_keys_label = nullptr, *Tuning_N_keys_pad = nullptr;
+  juce::Label *Tuning_ch_out_min_label = nullptr, *Tuning_ch_out_min_pad = nullptr;
+  juce::Slider* Tuning_ch_out_min = nullptr;
+  juce::Label *Tuning_ch_out_max_label = nullptr, *Tuning_ch_out_max_pad = nullptr;
+  juce::Slider* Tuning_ch_out_max = nullptr;
+  juce::Label *Tuning_opt_pre_filter_pad = nullptr, *Tuning_opt_pre_filter_label = nullptr;
+  juce::Button* Tuning_opt_pre_filter = nullptr;
+  juce::Label *Reset_notes_pad = nullptr, *Reset_pitch_shift_pad = nullptr;
+  juce::Button *Reset_notes_button = nullptr, *Reset_pitch_shift_button = nullptr;
+  juce::Label *Netplot_o_min_label = nullptr, *Netplot_o_min_pad = nullptr;
+  juce::Label *Netplot_opt_forest_pad = nullptr, *Netplot_opt_forest_label = nullptr, *Netplot_C_forest_label = nullptr;
+  juce::Label *Netplot_opt_show_mouse_pad = nullptr, *Netplot_opt_show_mouse_label = nullptr;
+  juce::Button* Netplot_opt_show_mouse = nullptr;
+  juce::Label *Netplot_opt_grid_pad = nullptr, *Netplot_opt_grid_label = nullptr;
+  juce::Button* Netplot_opt_grid = nullptr;
+  juce::Label *Netplot_opt_show_pitch_shift_pad = nullptr, *Netplot_opt_show_pitch_shift_label = nullptr;
+  juce::Button* Netplot_opt_show_pitch_shift = nullptr;
+  juce::Label *Netplot_opt_show_audio_pitch_shift_pad = nullptr, *Netplot_opt_show_audio_pitch_shift_label = nullptr;
+  juce::Button* Netplot_opt_show_audio_pitch_shift = nullptr;
+  juce::Label *Netplot_coef_label = nullptr, *Netplot_coef_pad = nullptr;
+  juce::Slider* Netplot_coef = nullptr;
+  juce::Label *Netplot_radius_oct_label = nullptr, *Netplot_radius_oct_pad = nullptr;
+  juce::Slider* Netplot_radius_oct = nullptr;
+  juce::Label *Netplot_opt_smooth_pad = nullptr, *Netplot_opt_smooth_label = nullptr;
+  juce::Button* Netplot_opt_smooth = nullptr;
+  juce::Label *Netplot_seuil_smooth_label = nullptr, *Netplot_seuil_smooth_pad = nullptr;
+  juce::Slider* Netplot_seuil_smooth = nullptr;
+  juce::Label *Netplot_opt_perspective_pad = nullptr, *Netplot_opt_perspective_label = nullptr;
+  juce::Button* Netplot_opt_perspective = nullptr;
+  juce::Label *Netplot_x_pp_label = nullptr, *Netplot_x_pp_pad = nullptr, *Netplot_y_pp_label = nullptr;
+  juce::Label *Netplot_y_pp_pad = nullptr, *Netplot_z_pp_label = nullptr, *Netplot_z_pp_pad = nullptr;
+  juce::Slider *Netplot_x_pp = nullptr, *Netplot_y_pp = nullptr, *Netplot_z_pp = nullptr;
+  juce::Label *Netplot_R2_label = nullptr, *Netplot_R2_pad = nullptr, *Netplot_C2_label = nullptr, *Netplot_C2_pad = nullptr;
+  juce::Slider *Netplot_R2 = nullptr, *Netplot_C2 = nullptr;
+  juce::Label *Netplot_x_min_label = nullptr, *Netplot_x_min_pad = nullptr, *Netplot_y_min_label = nullptr;
+  juce::Label *Netplot_y_min_pad = nullptr, *Netplot_z_min_label = nullptr, *Netplot_z_min_pad = nullptr;
+  juce::Label *Netplot_C_bg_label = nullptr, *Netplot_C_l_label = nullptr, *Netplot_C_ps_label = nullptr;
+  juce::Label *Netplot_C_ps2_label = nullptr, *Netplot_C_text_label = nullptr, *Netplot_C_select_label = nullptr;
+  juce::Label *Netplot_C_vs_label = nullptr, *Netplot_C_vol_label = nullptr, *Netplot_C_ann2_label = nullptr;
+  juce::Label* Netplot_C_ann3_label = nullptr;
+
   // Floating windows, null while closed; the two plot canvases whether inside the root page or not.
   juce::Component* Tuning_s_MM = nullptr;
   juce::Component* Tuning_s_EC = nullptr;

@@ -197,7 +197,7 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
                false);
   Drain_source(tunplot->L_midi, &tunplot->mtx_midi, g.verbose_MMtunplot,
                "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
-  Drain_source(netplot->L_midi, &netplot->mtx_L_midi, g.verbose_MMnetplot,
+  Drain_source(netplot->L_midi, &netplot->mtx_midi, g.verbose_MMnetplot,
                "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
   Drain_source(musician->L_midi, &musician->mtx_midi, g.verbose_MMmusician,
                "MMmusician: internal midi messages from musician", "musician try_lock fails", false);

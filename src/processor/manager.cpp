@@ -89,7 +89,7 @@ bool Manager::Meter_tick() const { return tuning->meter_period > 0 && tick % tun
 
 void Manager::Mark_views() {
   if (tunplot) tunplot->changed = 1;
-  if (netplot) netplot->state = 1;
+  if (netplot) netplot->changed = 1;
 }
 
 void Manager::Exchange() {
