@@ -29,6 +29,19 @@ class Editor_window {
   juce::DocumentWindow window;
 };
 
+// Held by a case while it clicks through a sequence (a combo, then its popup's entry): the cases that click
+// take turns across the test processes, since a click in one window closes a popup open in another.
+class Click_sequence {
+ public:
+  Click_sequence();
+  ~Click_sequence();
+  Click_sequence(const Click_sequence&) = delete;
+  Click_sequence& operator=(const Click_sequence&) = delete;
+
+ private:
+  int fd;
+};
+
 // Runs the message loop for `ms` milliseconds with a block of `n` samples through the prepared plug-in
 // about every block period (48 kHz); returns the MIDI out, in order.
 std::vector<juce::MidiMessage> run_for(juce::AudioPluginInstance& p, int ms, int n = 512);

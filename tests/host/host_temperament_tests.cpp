@@ -36,19 +36,26 @@ TEST_P(Host_temperament, PythagoreChosenOnTheComboTunesTheThird) {
   ASSERT_NE(window.editor(), nullptr);
   const auto folder = host_output_folder();
   ASSERT_TRUE(window.picture(folder.getChildFile("temperament_" + juce::String(c.label()) + ".png")));
-  // Clicks only: the keyboard goes wherever the pointer is, and other cases may run beside this one.
+  // Clicks only: the keyboard goes wherever the pointer is, and other cases may run beside this one. A
+  // click of a case in another process may still close the popup before its entry is clicked: then again.
   const int x = Temperament_combo_x + Temperament_combo_width / 2;
-  window.click(x, Temperament_combo_y + Temperament_combo_height / 2);
-  run_for(*p, 300);
-  window.picture(folder.getChildFile("temperament_popup_" + juce::String(c.label()) + ".png"));
-  window.click(x, Temperament_combo_y + Temperament_popup_first_item + 7 * Temperament_popup_item_height);  // "Pythagore"
-  run_for(*p, 500);  // the heartbeat pushes the choice to the audio side
-  juce::MidiBuffer in;
-  in.addEvent(juce::MidiMessage::noteOn(1, 64, juce::uint8(100)), 0);
-  EXPECT_EQ(Bend_before(run_block(*p, in, 512), 64), 8512) << "81/64";
-  juce::MidiBuffer off;
-  off.addEvent(juce::MidiMessage::noteOff(1, 64), 0);
-  run_block(*p, off, 512);
+  int bend = -1;
+  for (int attempt = 0; attempt < 3 && bend != 8512; ++attempt) {
+    {
+      Click_sequence turn;
+      window.click(x, Temperament_combo_y + Temperament_combo_height / 2);
+      run_for(*p, 300);
+      window.picture(folder.getChildFile("temperament_popup_" + juce::String(c.label()) + ".png"));
+      window.click(x, Temperament_combo_y + Temperament_popup_first_item + 7 * Temperament_popup_item_height);
+    }
+    run_for(*p, 500);  // the heartbeat pushes the choice ("Pythagore") to the audio side
+    juce::MidiBuffer in, off;
+    in.addEvent(juce::MidiMessage::noteOn(1, 64, juce::uint8(100)), 0);
+    bend = Bend_before(run_block(*p, in, 512), 64);
+    off.addEvent(juce::MidiMessage::noteOff(1, 64), 0);
+    run_block(*p, off, 512);
+  }
+  EXPECT_EQ(bend, 8512) << "81/64";
   p->releaseResources();
 }
 
