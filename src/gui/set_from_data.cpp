@@ -3,12 +3,14 @@
 #include <cmath>
 #include <mutex>
 
+#include "composer/markov.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/model_text.h"
 #include "gui/page_base.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
+#include "synth/dynsyn.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/lirvane.h"
@@ -84,6 +86,71 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::slider, Midi_choix_MSB, midi, choix_MSB),
     LV_ROW(K::slider, Midi_choix_LSB, midi, choix_LSB),
     LV_ROW(K::slider, Midi_choix_PC, midi, choix_PC),
+    // Pages 11, 37, 39-41, 44-46, 49, 50 (MIDI and audio).
+    LV_ROW(K::toggle, Tuning_opt_scan_midicontrol, tuning, opt_scan_midicontrol),
+    LV_ROW(K::toggle, Tuning_opt_trivial_midi_transmit, tuning, opt_trivial_midi_transmit),
+    LV_ROW(K::toggle, Tuning_opt_no_pitchbend, tuning, opt_no_pitchbend),
+    LV_ROW(K::toggle, Tuning_verbose, tuning, verbose),
+    LV_ROW(K::toggle, Manager_verbose, manager, verbose),
+    LV_ROW(K::toggle, Manager_verbose_mm, manager, verbose_mm),
+    LV_ROW(K::toggle, Pitch_verbose, pitch, verbose),
+    LV_ROW(K::toggle, Pitch_verbose2, pitch, verbose2),
+    LV_ROW(K::toggle, Tunplot_verbose, tunplot, verbose),
+    LV_ROW(K::toggle, Netplot_verbose, netplot, verbose),
+    LV_ROW(K::toggle, Markov_verbose, markov, verbose),
+    LV_ROW(K::toggle, Musician_verbose, musician, verbose),
+    LV_ROW(K::toggle, Tuning_verbose_MM1, tuning, verbose_MM1),
+    LV_ROW(K::toggle, Tuning_verbose_MMpitch1, tuning, verbose_MMpitch1),
+    LV_ROW(K::toggle, Tuning_verbose_MMtunplot, tuning, verbose_MMtunplot),
+    LV_ROW(K::toggle, Tuning_verbose_MMnetplot, tuning, verbose_MMnetplot),
+    LV_ROW(K::toggle, Tuning_verbose_MMmusician, tuning, verbose_MMmusician),
+    LV_ROW(K::toggle, Tuning_verbose_MMmanager, tuning, verbose_MMmanager),
+    LV_ROW(K::toggle, Tuning_verbose_MMtuning, tuning, verbose_MMtuning),
+    LV_ROW(K::toggle, Tuning_verbose_MMtuning1, tuning, verbose_MMtuning1),
+    LV_ROW(K::toggle, Tuning_verbose_MMmidi, tuning, verbose_MMmidi),
+    LV_ROW(K::toggle, Tuning_verbose_MMEC, tuning, verbose_MMEC),
+    LV_ROW(K::toggle, Tuning_verbose_MM2, tuning, verbose_MM2),
+    LV_ROW(K::toggle, Tuning_verbose_MM3, tuning, verbose_MM3),
+    LV_ROW(K::toggle, Tuning_verbose_MMms1, tuning, verbose_MMms1),
+    LV_ROW(K::toggle, Tuning_verbose_MMms2, tuning, verbose_MMms2),
+    LV_ROW(K::toggle, Pitch_opt_detect_pitch, pitch, opt_detect_pitch),
+    LV_ROW(K::toggle, Pitch_opt_audio_to_midi, pitch, opt_audio_to_midi),
+    LV_ROW(K::toggle, Pitch_opt_TF_log, pitch, opt_TF_log),
+    LV_ROW(K::toggle, Pitch_opt_variable_steps, pitch, opt_variable_steps),
+    LV_ROW(K::toggle, DynSyn_opt_dynsyn, dynsyn, opt_dynsyn),
+    LV_ROW(K::combo, Tuning_opt_transform_midi_out, tuning, opt_transform_midi_out),
+    LV_ROW(K::combo, Tuning_opt_STM_mode, tuning, opt_STM_mode),
+    LV_ROW(K::combo, Tuning_opt_MM_filter, tuning, opt_MM_filter),
+    LV_ROW(K::combo, Pitch_opt_stabilise, pitch, opt_stabilise),
+    LV_ROW(K::combo, Pitch_opt_slide_flute, pitch, opt_slide_flute),
+    LV_ROW(K::slider, Midi_choix_volume, midi, choix_volume),
+    LV_ROW(K::slider, Midi_choix_reverb, midi, choix_reverb),
+    LV_ROW(K::slider, Midi_choix_chorus, midi, choix_chorus),
+    LV_ROW(K::slider, Midi_choix_sature, midi, choix_sature),
+    LV_ROW(K::slider, Midi_choix_vibrato_rate, midi, choix_vibrato_rate),
+    LV_ROW(K::slider, Midi_choix_vibrato_depth, midi, choix_vibrato_depth),
+    LV_ROW(K::slider, Midi_choix_vibrato_delay, midi, choix_vibrato_delay),
+    LV_ROW(K::slider, Tuning_bite_midi_code, tuning, bite_midi_code),
+    LV_ROW(K::slider, Tuning_breath_gain, tuning, breath_gain),
+    LV_ROW(K::slider, Tuning_bite_gain, tuning, bite_gain),
+    LV_ROW(K::slider, Tuning_bite_ac_gain, tuning, bite_ac_gain),
+    LV_ROW(K::slider, Tuning_bend_gain, tuning, bend_gain),
+    LV_ROW(K::slider, Tuning_key_delay, tuning, key_delay),
+    LV_ROW(K::slider, Pitch_n_harmonics, pitch, n_harmonics),
+    LV_ROW(K::slider, Pitch_fmin, pitch, fmin),
+    LV_ROW(K::slider, Pitch_fmax, pitch, fmax),
+    LV_ROW(K::slider, Pitch_I0, pitch, I0),
+    LV_ROW(K::slider, Pitch_a_vel, pitch, a_vel),
+    LV_ROW(K::slider, Pitch_seuil_C, pitch, seuil_C),
+    LV_ROW(K::slider, Pitch_r, pitch, r),
+    LV_ROW(K::slider, Pitch_n_note_seuil, pitch, n_note_seuil),
+    LV_ROW(K::slider, Pitch_n_blank_seuil, pitch, n_blank_seuil),
+    LV_ROW(K::slider, Pitch_x_seuil, pitch, x_seuil),
+    LV_ROW(K::slider, Pitch_prec_pitch, pitch, prec_pitch),
+    LV_ROW(K::slider, Pitch_duree_min_coulisse, pitch, duree_min_coulisse),
+    LV_ROW(K::slider, Pitch_Dx1, pitch, Dx1),
+    LV_ROW(K::slider, Pitch_Dx2, pitch, Dx2),
+    LV_ROW(K::slider, Pitch_rate_cv, pitch, rate_cv),
     LV_RANGE(Tuning_shift_key_min, tuning, shift_key_min, shift_key_max),
     LV_RANGE(Tunplot_o_min, tunplot, o_min, o_max),
     LV_RANGE(Netplot_o_min, netplot, o_min, o_max),

@@ -63,6 +63,8 @@ struct Panel_test : testing::Test {
 
   // One block through the instance; returns its MIDI out.
   Midi_list Block(const Midi_list& midi = {});
+  // One block of n samples through any instance (another one beside the editor's).
+  static Midi_list Block_of(Processor& q, const Midi_list& midi, int n);
   // The editor painted into build/tests/gui/<edition>/<name>.png; returns the file.
   juce::File Picture(const juce::String& name);
 };
