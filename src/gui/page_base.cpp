@@ -41,6 +41,7 @@ juce::Slider* Page_base::Make_range(juce::Slider* Com::*member, const char* id, 
 }
 
 juce::TabbedComponent* Page_base::Make_tabs() {
+  tab_change.reset();  // it listens to the bar of the tabs replaced here
   tabs = std::make_unique<juce::TabbedComponent>(juce::TabbedButtonBar::TabsAtTop);
   tab_colour = findColour(juce::ResizableWindow::backgroundColourId);
   return tabs.get();
