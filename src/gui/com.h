@@ -123,8 +123,6 @@ class Com {
   Midi* midi;
   DynSyn* dynsyn;
 
-  juce::FileChooser file_chooser{"Select a file or directory",
-                                 juce::File::getSpecialLocation(juce::File::userHomeDirectory), "*"};
   Editor* editor = nullptr;
   // page[N] is the page class numbered N, set by its constructor; page[0] is the root page, the only one
   // the hub deletes itself.
