@@ -6,6 +6,7 @@
 // their hub members. A page paints nothing; its resized sets fixed bounds.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,3 +106,6 @@ void Show_value(juce::Slider* slider, double value);
 // The value a page handler stores from a combo (selected id - 1), or false when the combo has no selection:
 // no item for the value, or an empty list.
 bool Combo_choice(const juce::ComboBox& combo, int& choice);
+
+// ---- Fixed layouts: each control that exists takes its bounds (pages 29, 35).
+void Place(std::initializer_list<std::pair<juce::Component*, juce::Rectangle<int>>> layout);

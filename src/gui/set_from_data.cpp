@@ -223,6 +223,10 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::slider, Netplot_z_pp, netplot, z_pp),
     LV_ROW(K::slider, Netplot_R2, netplot, R2),
     LV_ROW(K::slider, Netplot_C2, netplot, C2),
+    // Pages 29 and 35: the manager's options.
+    LV_ROW(K::toggle, Manager_warning_1, manager, warning_1),
+    LV_ROW(K::toggle, Manager_opt_ajust_pitch, manager, opt_ajust_pitch),
+    LV_ROW(K::slider, Manager_details, manager, details),
     // Developer pages 30 and 31.
     LV_ROW(K::combo, Tuning_opt_sustain, tuning, opt_sustain),
     LV_ROW(K::text, Tuning_temperaments_file, tuning, temperaments_file),
@@ -289,6 +293,12 @@ bool Set_control(Com& hub, const std::string& key) {
       Set_control(hub, row);
       return true;
     }
+  return false;
+}
+
+bool Has_control_row(const std::string& key) {
+  for (const Set_from_data_row& row : table)
+    if (key == row.key) return true;
   return false;
 }
 
