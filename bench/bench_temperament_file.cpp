@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "alloc_counter.h"
+#include "state/list_check.h"
 #include "tuning/tuning.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::string Thousand_temperaments() {
   std::uniform_int_distribution<int> e(-20, 20);
   t.L_temperaments_name.resize(1);
   t.L_temperaments.resize(1);
-  while (t.L_temperaments.size() < std::size_t(1000)) {
+  while (t.L_temperaments.size() < std::size_t(max_list_entries)) {
     std::vector<std::vector<int>> table(12, std::vector<int>(8));
     for (auto& L : table)
       for (int& x : L) x = e(rng);
@@ -35,7 +36,7 @@ void BM_Read_thousand_temperaments(benchmark::State& state) {
   for (auto _ : state) {
     std::istringstream is(text);
     std::string error;
-    if (!t.Read_temperaments(is, nullptr, error)) state.SkipWithError(error.c_str());
+    if (!t.Read_temperaments(is, Temperament_list_refusal, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(t.L_temperaments.data());
   }
   ALLOC_REPORT(state);

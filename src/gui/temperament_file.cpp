@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "gui/com.h"
+#include "state/list_check.h"
 #include "tuning/alert.h"
 #include "tuning/tuning.h"
 #include "utils/file_chooser.h"
@@ -22,7 +23,7 @@ void Import(Tuning& t, const std::string& path) {
     in.open(path, std::ios::binary);
   if (!in.is_open()) return Error("File can not be opened for load");
   std::string error;
-  if (!t.Read_temperaments(in, nullptr, error))
+  if (!t.Read_temperaments(in, Temperament_list_refusal, error))
     Error("The list of temperaments in " + path + " was not loaded: " + error);
 }
 

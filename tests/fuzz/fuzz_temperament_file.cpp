@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_targets.h"
+#include "state/list_check.h"
 #include "tuning/tuning.h"
 
 int fuzz_temperament_file(const uint8_t *data, size_t size)
@@ -19,7 +20,7 @@ int fuzz_temperament_file(const uint8_t *data, size_t size)
 
     std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
     std::string error;
-    if (!t.Read_temperaments(in, nullptr, error)) {
+    if (!t.Read_temperaments(in, Temperament_list_refusal, error)) {
         if (error.empty() || t.L_temperaments_name != names || t.L_temperaments != tables || t.temperament != 3)
             std::abort();  // a refusal says why and changes nothing
         return 0;
@@ -30,7 +31,7 @@ int fuzz_temperament_file(const uint8_t *data, size_t size)
     t.Write_temperaments(out);
     static Tuning back(0, 0);
     std::istringstream again(out.str());
-    if (!back.Read_temperaments(again, nullptr, error) || back.L_temperaments_name != t.L_temperaments_name ||
+    if (!back.Read_temperaments(again, Temperament_list_refusal, error) || back.L_temperaments_name != t.L_temperaments_name ||
         back.L_temperaments != t.L_temperaments)
         std::abort();  // what the writer writes reads back as it was
     return 0;

@@ -172,6 +172,17 @@ TEST_F(Temperaments, ImportTakesAGoodFileAndRefusesADamagedOne) {
   EXPECT_EQ(t().temperament, 3);
   EXPECT_EQ(changed(), 0);
 
+  // The list check the saved state uses refuses a sound text of an unsound list.
+  dir.write("one_note.txt", "h\nsize=2\nAdaptative\nX\nsize=2\nsize=0\nsize=1\nsize=1\n0\n");
+  hub().Process_message_Tuning_temperaments_file(0);
+  Chooser_recorder::Answer(dir.str() + "/one_note.txt");
+  Deliver();
+  ASSERT_EQ(Alerts().size(), 2u);
+  EXPECT_NE(Alerts()[1].message.find("a fixed temperament has not 12 positions"), std::string::npos)
+      << Alerts()[1].message;
+  EXPECT_EQ(t().L_temperaments_name.size(), 9u);
+  Alert_recorder::shown().pop_back();
+
   hub().Process_message_Tuning_temperaments_file(0);
   Chooser_recorder::Answer(dir.str() + "/one.txt");
   Deliver();

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "state/list_check.h"
 #include "tuning/tuning.h"
 
 using V = std::vector<int>;
@@ -176,7 +177,7 @@ TEST_F(Temperament_list, RoundTripGivesBackTheListWithUnderscoresAndSelectsTheLa
   List({"Adaptative", "Other"}, 1);
   std::istringstream is(os.str());
   std::string error;
-  ASSERT_TRUE(t.Read_temperaments(is, nullptr, error)) << error;
+  ASSERT_TRUE(t.Read_temperaments(is, Temperament_list_refusal, error)) << error;
   Names names = original.L_temperaments_name;
   for (std::string& n : names)
     for (char& c : n)
@@ -195,6 +196,18 @@ TEST_F(Temperament_list, FreeWordsAroundTheCountsAndOneEntrySelectsZero) {
   EXPECT_EQ(t.L_temperaments_name, Names{"Adaptative"});
   EXPECT_EQ(t.L_temperaments.size(), 1u);
   EXPECT_EQ(t.temperament, 0);
+}
+
+// A list of 1,001 entries, each fixed one sound.
+std::string Over_a_thousand() {
+  Tuning u(0, 0);
+  while (u.L_temperaments.size() < 1001) {
+    u.L_temperaments.push_back(u.L_temperaments[1]);
+    u.L_temperaments_name.push_back("copy");
+  }
+  std::ostringstream os;
+  u.Write_temperaments(os);
+  return os.str();
 }
 
 // A damaged file leaves the lists, the selection and the changed level as they were, and says where.
@@ -225,6 +238,18 @@ TEST_F(Temperament_list, DamagedFilesAreRefusedWhole) {
        "line 20: cannot read exponent 1 of 1 of position 1 of 12 of temperament 2 of 9"},
       {"exponent past int", replaced("size=12\nvector<T>, size=1\n0\n", "size=12\nvector<T>, size=1\n99999999999\n"),
        "cannot read exponent 1 of 1"},
+      {"more names than tables", replaced("size=9\nAdaptative", "size=10\nAdaptative\nExtra"),
+       "the list is refused: a list has not as many names as entries"},
+      {"no entry", "h\nsize=0\n\nsize=0\n", "the list is refused: a list holds no entry or more than 1000"},
+      {"over a thousand", Over_a_thousand(), "the list is refused: a list holds no entry or more than 1000"},
+      {"entry 0 with positions", replaced("size=9\nvector<T>, size=0\n", "size=9\nvector<T>, size=1\nsize=1\n0\n"),
+       "the list is refused: the adaptive temperament (entry 0) holds positions"},
+      {"a table of 11", replaced("size=12\nvector<T>, size=1\n0\n\n", "size=11\n"),
+       "the list is refused: a fixed temperament has not 12 positions"},
+      {"nine exponents", replaced("size=12\nvector<T>, size=1\n0\n", "size=12\nvector<T>, size=9\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"),
+       "the list is refused: a temperament position has more than 8 exponents or one beyond 1000"},
+      {"exponent past 1000", replaced("size=12\nvector<T>, size=1\n0\n", "size=12\nvector<T>, size=1\n1001\n"),
+       "the list is refused: a temperament position has more than 8 exponents or one beyond 1000"},
       {"tables count past the data", replaced("\nvector<T>, size=9\nvector<T>, size=0", "\nvector<T>, size=10\nvector<T>, size=0"),
        "the file ends before the count of positions of temperament 10 of 10"},
   };
@@ -234,7 +259,7 @@ TEST_F(Temperament_list, DamagedFilesAreRefusedWhole) {
     marks = 0;
     std::istringstream is(c.text);
     std::string error;
-    EXPECT_FALSE(t.Read_temperaments(is, nullptr, error)) << c.name;
+    EXPECT_FALSE(t.Read_temperaments(is, Temperament_list_refusal, error)) << c.name;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(t.L_temperaments_name, (Names{"Adaptative", "Harmonic", "Cube"})) << c.name;
     EXPECT_EQ(t.L_temperaments, before) << c.name;
