@@ -87,7 +87,7 @@ TEST_F(Temperaments, DeveloperSettingsPages) {
   t().temperaments_file = "/a/list.txt";
   Reopen();
   Deliver();
-  EXPECT_EQ(Find<juce::ComboBox>("Tuning_opt_sustain")->getSelectedId(), 1);
+  EXPECT_EQ(Find<juce::ComboBox>("Tuning_opt_sustain")->getSelectedId(), 1) << "made on the model";
   EXPECT_EQ(Find<juce::Slider>("Tuning_N_res")->getValue(), 7);
   EXPECT_EQ(Find<juce::TextEditor>("Tuning_opt_select")->getText(), "2");
   EXPECT_EQ(Find<juce::TextEditor>("Tuning_temperaments_file")->getText(), "/a/list.txt");

@@ -9,7 +9,8 @@ Page_QV_30::Page_QV_30(Com* p_com_) : Page_base(p_com_, 30, "Page_QV_30") {
   sustain->addItem("None", 1);
   sustain->addItem("sustain by bend", 2);
   sustain->addItem("sustain by bite", 3);
-  sustain->setSelectedId((p_com->tuning ? p_com->tuning->opt_sustain : 2) + 1, juce::sendNotificationAsync);
+  // Not announced: a state loaded before the notification came would be overwritten by it.
+  sustain->setSelectedId((p_com->tuning ? p_com->tuning->opt_sustain : 2) + 1, juce::dontSendNotification);
   sustain->setTooltip(
       "1: Bend message in  is interpreted as follows: A bend down marks the note as hold and stop its sustainito. . "
       "\n2: A small bite swith hold mode. A big bite erase all notes of the color");
