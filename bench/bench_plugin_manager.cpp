@@ -4,7 +4,8 @@
 // period at 48 kHz and 64 samples is 1.33 ms. The second case also changes the lattice dimension on every
 // exchange, so a fraction table is built each time: the wait must not grow with it. The third runs the
 // whole heartbeat tick of an open panel's hub instead of the exchange alone: its 99.9th percentile must
-// stay under 2% of the block.
+// stay under 2% of the block. The fourth pushes a new list of a thousand temperaments on every exchange:
+// the wait must not grow with it either.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +44,18 @@ struct Four_instances {
   }
 };
 
-void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole_tick, bool idle = false) {
+// A thousand temperaments of twelve positions of eight exponents, the longest list the list check lets in.
+void Thousand_temperaments(Tuning& t) {
+  t.L_temperaments.resize(1);
+  t.L_temperaments_name.resize(1);
+  for (int i = 1; i < 1000; ++i) {
+    t.L_temperaments.emplace_back(12, std::vector<int>{i % 5, 1, -1, 2, 0, 0, 1, -2});
+    t.L_temperaments_name.push_back("temperament " + std::to_string(i));
+  }
+}
+
+void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole_tick, bool idle = false,
+                         bool new_list = false) {
   static Four_instances setup;
   Processor& p = *setup.instances[0];
   Manager& m = *p.manager;
@@ -53,6 +65,7 @@ void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole
                                 p.musician, p.edsyn, p.midi, p.dynsyn);
     hub->Stop_heartbeat();  // the benchmark runs the ticks
   }
+  if (new_list) Thousand_temperaments(*p.tuning);
   m.Exchange();
   Audio_side_probe probe(p);
   std::vector<double> waits_us;  // the longest wait around each exchange
@@ -62,6 +75,7 @@ void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole
     p.tuning1->changed = 1;
     m.changed = 1;
     if (new_dimension) p.tuning->i_dim = p.tuning->i_dim == 4 ? 3 : 4;
+    if (new_list) p.tuning->L_temperaments[999][0][1] ^= 1;  // an edit of the last one: the list differs
     if (hub)
       hub->timerCallback(0);
     else if (!idle)
@@ -87,5 +101,8 @@ BENCHMARK_CAPTURE(Exchange_with_notes, settings_and_16_notes, false, false)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Exchange_with_notes, with_new_fraction_table, true, false)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Exchange_with_notes, whole_heartbeat_tick, false, true)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Exchange_with_notes, with_new_thousand_temperaments, false, false, false, true)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 // No exchange at all: the waits the machine alone makes the waiting thread see, the floor of the others.
 BENCHMARK_CAPTURE(Exchange_with_notes, no_exchange, false, false, true)->Iterations(20000)->Unit(benchmark::kMicrosecond);

@@ -126,8 +126,6 @@ class Com {
   Midi* midi;
   DynSyn* dynsyn;
 
-  juce::FileChooser file_chooser{"Select a file or directory",
-                                 juce::File::getSpecialLocation(juce::File::userHomeDirectory), "*"};
   Editor* editor = nullptr;
   // page[N] is the page class numbered N, set by its constructor; page[0] is the root page, the only one
   // the hub deletes itself.
@@ -456,6 +454,20 @@ class Com {
   juce::Label *Manager_details_label = nullptr, *Manager_details_pad = nullptr, *Print_Event_pad = nullptr;
   juce::Slider* Manager_details = nullptr;
   juce::Button* Print_Event_button = nullptr;
+  // Temperament pages 2, 8 and the developer pages 30, 31, 34; the temperament-list file.
+  // Opens the chooser for the list file: mode 0 an open dialog and an import, 1 a save dialog and an
+  // export (the edit page's buttons), the mode in effect for the developer page's button.
+  void Process_message_Tuning_temperaments_file(int mode);
+  juce::Label* Tuning_opt_sustain_label = nullptr;
+  juce::ComboBox* Tuning_opt_sustain = nullptr;
+  juce::Label* Tuning_opt_sustain_pad = nullptr;
+  juce::Label* Tuning_temperaments_file_label = nullptr;
+  juce::TextEditor* Tuning_temperaments_file = nullptr;
+  juce::Button* Tuning_temperaments_file_button = nullptr;
+  juce::Label* Tuning_N_res_label = nullptr;
+  juce::Label* Tuning_N_res_pad = nullptr;
+  juce::Label* Tuning_opt_select_pad = nullptr;
+  juce::Label* Tuning_opt_select_label = nullptr;
 
   // The composer page (47).
   void Process_message_Markov_nom_fichier_markov();  // "Select file": an open dialog, its answer stored

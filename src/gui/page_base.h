@@ -59,6 +59,16 @@ class Page_base : public juce::Component {
     control->setBounds(x, y, width, height);
     return control;
   }
+  // A control that no hub member names (a button of a hub array, say), owned by the page like the others.
+  template <class T, class... Args>
+  T* Make_own(const char* id, Args&&... args) {
+    auto control = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = control.get();
+    raw->setComponentID(id);
+    addAndMakeVisible(raw);
+    owned.push_back({std::move(control), nullptr});
+    return raw;
+  }
   // A linear slider with its read-only 50 x 20 text box at the right; the range is given before the
   // value, so a value outside the default 0..10 is not clipped on the way.
   juce::Slider* Make_slider(juce::Slider* Com::*member, const char* id, double min, double max, double step,

@@ -244,6 +244,9 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::toggle, Manager_warning_1, manager, warning_1),
     LV_ROW(K::toggle, Manager_opt_ajust_pitch, manager, opt_ajust_pitch),
     LV_ROW(K::slider, Manager_details, manager, details),
+    // Developer page 31. (Page 30's sustain combo takes the model when it is made: the kept rich state
+    // holds a sustain method of 3, which it has no item for.)
+    LV_ROW(K::text, Tuning_temperaments_file, tuning, temperaments_file),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

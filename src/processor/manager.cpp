@@ -151,10 +151,14 @@ void Manager::Data_processor_to_manager() {
   // A GUI change still waiting for its push is not taken back by the audio side's older value.
   const bool pending = changed > 0;
   const bool meters = Meter_tick();
+  // key_min moved here ("Adjust key_min") and not pushed yet stays, and stays to be pushed: the playing
+  // moves the audio side's too.
+  const bool key_min_moved = seen.known && g.key_n_ref != seen.key_n_ref;
+  const int key_min_seen = seen.key_n_ref;
   bool hold_changed = false;
   {
     std::lock_guard<std::mutex> lock_tuning(processor->mtx_tuning1);
-    g.key_n_ref = a.key_n_ref.load();
+    if (!key_min_moved) g.key_n_ref = a.key_n_ref.load();
     g.vel_last = a.vel_last;
     g.vel_note = a.vel_note;
     g.bite_value = a.bite_value;
@@ -178,6 +182,7 @@ void Manager::Data_processor_to_manager() {
     a.changed = 0;
   }
   Remember_seen();
+  if (key_min_moved) seen.key_n_ref = key_min_seen;
 
   Show_controls(hold_changed, meters);
 }
@@ -253,14 +258,23 @@ void Manager::Data_manager_to_processor() {
     TR_Ln_next = g.TR_Ln;
     TR_x_next = g.TR_x;
   }
+  // The same for the temperament list, which only this thread writes on the audio side: copied when it
+  // differs, before the lock (a list of a thousand entries takes far longer than the block allows).
+  const bool new_list = g.L_temperaments != a.L_temperaments || g.L_temperaments_name != a.L_temperaments_name;
+  if (new_list) {
+    L_temperaments_next = g.L_temperaments;
+    L_temperaments_name_next = g.L_temperaments_name;
+  }
   // Settings that the playing moves too are written only when the user changed them here since the
   // two sides last agreed; otherwise the audio side's newer value stands.
   auto user_changed = [&](int gui, int last) { return !seen.known || gui != last; };
   {
     std::lock_guard<std::mutex> lock_tuning(processor->mtx_tuning1);
     a.temperament = g.temperament;
-    a.L_temperaments_name = g.L_temperaments_name;
-    a.L_temperaments = g.L_temperaments;
+    if (new_list) {
+      a.L_temperaments_name.swap(L_temperaments_name_next);
+      a.L_temperaments.swap(L_temperaments_next);
+    }
     a.leader = g.leader;
     if (new_table) {
       a.i_dim = g.i_dim;
@@ -301,6 +315,10 @@ void Manager::Data_manager_to_processor() {
   if (new_table) {  // the old table is freed here, not under the lock
     std::vector<std::vector<int>>().swap(TR_Ln_next);
     std::vector<double>().swap(TR_x_next);
+  }
+  if (new_list) {
+    decltype(L_temperaments_next)().swap(L_temperaments_next);
+    decltype(L_temperaments_name_next)().swap(L_temperaments_name_next);
   }
 }
 

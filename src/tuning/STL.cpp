@@ -1,9 +1,10 @@
 #include "tuning/STL.h"
 
+#include <cctype>
+
 #include "tuning/lirvane.h"
 
 namespace {
-const char* const list_header = "vector<T>, size=";
 const char* const hashes = "###########################";
 
 // Skips to the next "=" and reads the count; false when the stream failed.
@@ -23,7 +24,7 @@ bool read_field(std::istream& is, T& value) {
 
 template <class T>
 std::ostream& write_list(std::ostream& os, const std::vector<T>& L) {
-  os << list_header << L.size() << std::endl;
+  os << List_header << L.size() << std::endl;
   for (const T& x : L) os << x << std::endl;
   return os;
 }
@@ -46,10 +47,13 @@ std::istream& read_list(std::istream& is, std::vector<T>& L) {
 std::ostream& operator<<(std::ostream& os, const std::vector<int>& L) { return write_list(os, L); }
 
 std::ostream& operator<<(std::ostream& os, const std::vector<std::string>& L) {
-  os << list_header << L.size() << std::endl;
+  os << List_header << L.size() << std::endl;
+  // The reader splits at any white space: a blank, a tab or a line break inside a name, or an empty name,
+  // would shift every later name onto another entry.
   for (std::string s : L) {
+    if (s.empty()) s = "_";
     for (char& c : s)
-      if (c == ' ') c = '_';
+      if (std::isspace(static_cast<unsigned char>(c))) c = '_';
     os << s << std::endl;
   }
   return os;

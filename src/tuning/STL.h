@@ -11,8 +11,11 @@
 
 class Note;
 
+// The line that starts every list, followed by its count.
+constexpr const char* List_header = "vector<T>, size=";
+
 std::ostream& operator<<(std::ostream& os, const std::vector<int>& L);
-std::ostream& operator<<(std::ostream& os, const std::vector<std::string>& L);  // blanks written as "_"
+std::ostream& operator<<(std::ostream& os, const std::vector<std::string>& L);  // white space and "" as "_"
 std::ostream& operator<<(std::ostream& os, const std::vector<std::vector<int>>& L);
 std::ostream& operator<<(std::ostream& os, const Note& n);
 std::ostream& operator<<(std::ostream& os, const std::vector<Note>& L);

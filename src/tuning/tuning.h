@@ -6,6 +6,8 @@
 // instance's lattice copy, which the controls, host parameters and state loader change and the manager
 // copies to the audio side. A persisted setting's field is its key without "Tuning_".
 #include <atomic>
+#include <istream>
+#include <ostream>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -84,6 +86,7 @@ struct tuning_panel_ops {
   bool (*Release_to_owner)(Tuning&, const Note&);
   // Writes a line of the audio-side tuning without blocking the audio thread (its instance's trace queue).
   void (*Audio_side_line)(Tuning&, const char* line);
+  void (*Temperament_list)(Tuning&);  // the temperament combo refilled from the names, selecting `temperament`
 };
 extern const tuning_panel_ops* tuning_panel;
 enum Tab_bar { Tab_bar_root = 0, Tab_bar_temperaments = 1 };
@@ -144,7 +147,7 @@ class Tuning {
   // Temperament editing.
   int Edit_Temperament = 0;
   std::string name_temper;
-  int mode_temperaments_file = 1;  // import/export mode of the temperament-list file button
+  int temperaments_file_mode = 1;  // what the list file's chooser does: 0 import, 1 export
   std::string temperaments_file;
   int E_n3 = 0, E_n5 = 0, E_n7 = 0, E_n11 = 0, E_n13 = 0;
   std::vector<int> E_n;
@@ -270,6 +273,30 @@ class Tuning {
   void Construct_temperaments();
   void Temperament_shift(std::vector<int>& step);
   void af_temperament();  // GUI side: applies a new `temperament` to the controls and the edit switch
+  // The fixed temperament laid on the lattice reference: shift := the reference, key_ref := key_n_ref.
+  void Center_Temperament();
+  // key_n_ref moved to the whole number nearest to its own pitch, so that playing stays near concert pitch.
+  void Adjust_key_min();
+
+  // The list of temperaments (GUI side). Entry 0, the adaptive one, never moves, nor is removed or copied;
+  // each operation returns false when its guard leaves the list as it was. A change refills the combo,
+  // applies the new selection and raises the changed level.
+  bool Remove_temperament();     // the selected one; then the last entry is selected
+  bool Duplicate_temperament();  // a copy of the selected one appended and selected
+  bool Move_temperament_up();
+  bool Move_temperament_down();
+  // The name field's text: kept in name_temper and, in edit mode with a fixed temperament selected, given
+  // to the selected entry. An empty text changes nothing: the combo could not show an empty name.
+  void Rename_temperament(const std::string& name);
+
+  // The temperament-list file: a three-line header, the names, then the tables, in the list text forms.
+  void Write_temperaments(std::ostream& os) const;
+  // Reads the whole stream and replaces both lists only when every count and number reads and `check`
+  // (the list check shared with the saved state) passes them; the last entry is then selected and applied.
+  // Otherwise the lists, the selection and the changed level stay, and `error` says what is wrong and where.
+  using List_check = const char* (*)(const std::vector<std::string>& names,
+                                     const std::vector<std::vector<std::vector<int>>>& tables);
+  bool Read_temperaments(std::istream& is, List_check check, std::string& error);
 
   // Temperament editing (GUI side, message thread).
   void af_edit_temperament();

@@ -128,6 +128,8 @@ void Audio_side_line(Tuning& t, const char* line) {
   else
     std::cout << line << std::endl;
 }
+
+void Temperament_list(Tuning& t) { t.p_com->Met_a_jour_Tuning_temperament(); }
 }  // namespace
 
 // The names of the instances, in the order of the registry, and this one's place among them.
@@ -144,4 +146,5 @@ void Tuning::Refresh_list_plugins() {
 
 const tuning_panel_ops tuning_panel_plugin = {Temperament_controls, Edit_switch,      Exponent_sliders,
                                               Replace_text,         First_tab,        Edition_name,
-                                              Password,             Release_to_owner, Audio_side_line};
+                                              Password,             Release_to_owner, Audio_side_line,
+                                              Temperament_list};

@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-int Slot(const Host_case& c) {
+int Slot(const Host_case& c, int place) {
+  if (place >= 0) return place;
   const auto cases = all_host_cases();
   return int(std::find_if(cases.begin(), cases.end(), [&](const Host_case& k) { return k.label() == c.label(); }) -
              cases.begin());
 }
 }  // namespace
 
-Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c)
-    : slot(Slot(c)),
+Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c, int place_)
+    : slot(Slot(c, place_)),
       place("lirvane_host_place_" + juce::String(slot)),
       holding(place),
       ed(p.createEditorIfNeeded()),
@@ -67,6 +72,16 @@ void Editor_window::click(int x, int y) {
   const auto cmd = juce::String::formatted("xdotool mousemove %d %d click 1", at.x, at.y);
   EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
   juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+}
+
+Click_sequence::Click_sequence()
+    : fd(::open(host_output_folder().getChildFile(".click_sequence.lock").getFullPathName().toRawUTF8(),
+                O_CREAT | O_RDWR, 0644)) {
+  if (fd >= 0) ::flock(fd, LOCK_EX);
+}
+
+Click_sequence::~Click_sequence() {
+  if (fd >= 0) ::close(fd);  // and the lock with it
 }
 
 std::vector<juce::MidiMessage> run_for(juce::AudioPluginInstance& p, int ms, int n) {

@@ -11,10 +11,11 @@
 
 class Editor_window {
  public:
-  // At the case's own place on the screen (3 by 2 places: run Xvfb with a 3200x1700 screen), so cases
-  // running side by side never cover each other; the tests of one case, run side by side, take the place
-  // in turn (a lock shared by the processes).
-  Editor_window(juce::AudioPluginInstance& p, const Host_case& c);
+  // At the case's own place on the screen (3 by 3 places: run Xvfb with a 3200x2460 screen), so cases
+  // running side by side never cover each other; the tests of one place, run side by side, take it in turn
+  // (a lock shared by the processes). The first two rows hold one place per bundle; a case that clicks in
+  // its editor while another case of the same bundle may run takes one of the third row's.
+  Editor_window(juce::AudioPluginInstance& p, const Host_case& c, int place = -1);
   ~Editor_window();
   juce::AudioProcessorEditor* editor() const { return ed.get(); }
 
@@ -30,6 +31,19 @@ class Editor_window {
   juce::InterProcessLock::ScopedLockType holding;
   std::unique_ptr<juce::AudioProcessorEditor> ed;
   juce::DocumentWindow window;
+};
+
+// Held by a case while it clicks through a sequence (a combo, then its popup's entry): the cases that click
+// take turns across the test processes, since a click in one window closes a popup open in another.
+class Click_sequence {
+ public:
+  Click_sequence();
+  ~Click_sequence();
+  Click_sequence(const Click_sequence&) = delete;
+  Click_sequence& operator=(const Click_sequence&) = delete;
+
+ private:
+  int fd;
 };
 
 // Runs the message loop for `ms` milliseconds with a block of `n` samples through the prepared plug-in

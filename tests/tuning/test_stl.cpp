@@ -54,6 +54,13 @@ TEST(ListTextForms, TextListWritesBlanksAsUnderscores) {
   EXPECT_EQ(read_back<S>(written(S{})), S{});
 }
 
+// Every white-space character and an empty name are written as "_": the reader splits at white space, so
+// an empty name or a tab in one would shift every later name onto another entry.
+TEST(ListTextForms, TextListKeepsEachNameOnItsEntry) {
+  EXPECT_EQ(written(S{"a\tb", "", "c\nd", "e\r"}), "vector<T>, size=4\na_b\n_\nc_d\ne_\n");
+  EXPECT_EQ(read_back<S>(written(S{"x", "", "y z", "w\tv"})), (S{"x", "_", "y_z", "w_v"}));
+}
+
 TEST(ListTextForms, ListOfListsEndsEachInnerListWithAnEmptyLine) {
   VV v{{1}, {}, {-3, 2}};
   EXPECT_EQ(written(v), "vector<T>, size=3\nvector<T>, size=1\n1\n\nvector<T>, size=0\n\nvector<T>, size=2\n-3\n2\n\n");

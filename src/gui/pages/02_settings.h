@@ -1,9 +1,10 @@
 #pragma once
-// Page_QV_2, "1 Settings" under "1 Temperaments": the temperament choice, the leader and hold switches,
-// the key_min adjustment and the temperament's shifts and centring.
+// Page_QV_2, "1 Settings" under "1 Temperaments": the temperament choice and its shifts.
 #include "gui/page_base.h"
 
 class Page_QV_2 : public Page_base {
  public:
   explicit Page_QV_2(Com* p_com);
+  ~Page_QV_2() override;
+  void resized() override;
 };

@@ -1,5 +1,26 @@
 #include "gui/pages/34_extra.h"
 
-Page_QV_34::Page_QV_34(Com* p_com_) : Page_base(p_com_, 34, "Page_QV_34") { Trace_end(); }
+#include <cstdlib>
 
-void Page_QV_34::resized() {}
+#include "tuning/tuning.h"
+
+Page_QV_34::Page_QV_34(Com* p_com_) : Page_base(p_com_, 34, "Page_QV_34") {
+  Make<juce::Label>(&Com::Tuning_opt_select_pad, "Tuning_opt_select_pad");
+  auto* select = Make<juce::TextEditor>(&Com::Tuning_opt_select, "Tuning_opt_select");
+  select->setName("p_com->Tuning_opt_select");
+  select->setText("1", false);  // before the handler: this first text reaches no one
+  select->setTooltip("1,2  select the 1st or 2nd  note of minimal dissonance in each intervall of width delta");
+  // Reaches the audio side with the next settings push; raises no changed level of its own.
+  select->onTextChange = [this] {
+    if (p_com->tuning) p_com->tuning->opt_select = std::atoi(p_com->Tuning_opt_select->getText().toRawUTF8());
+  };
+  Make<juce::Label>(&Com::Tuning_opt_select_label, "Tuning_opt_select_label", "",
+                    ":select 1st or 2nd note of minimal diss.");
+  Trace_end();
+}
+
+void Page_QV_34::resized() {
+  p_com->Tuning_opt_select_pad->setBounds(12, 10, 0, 20);
+  p_com->Tuning_opt_select->setBounds(12, 10, 50, 20);
+  p_com->Tuning_opt_select_label->setBounds(62, 10, 332, 20);
+}
