@@ -65,6 +65,18 @@ bool Playable(const Note& n) {
          n.key_out >= 0 && n.key_out < 128 && n.ch_out >= 0 && n.ch_out < 16;
 }
 
+// A sounding note takes a new velocity through the instance that plays it: controller 9 names the note's
+// output channel, controller 2 carries the velocity, and only the owner's treatment finds the note by
+// them. A note whose owner is gone is left as it is. Caller holds mtx_lirvane.
+void Queue_voice(const Note& note, int vel) {
+  Processor* owner = Processor::Owner_of(note);
+  if (!owner) return;
+  Manager& m = *owner->manager;
+  std::lock_guard<std::mutex> lock(m.mtx_L_midi);
+  Append_message(m.L_midi, {Status(0xB0, note.ch_in), 9, Data_byte(note.ch_out)});
+  Append_message(m.L_midi, {Status(0xB0, note.ch_in), 2, Data_byte(vel)});
+}
+
 // Controller 120 on every channel of a manager's list: that instance's output falls silent.
 void Queue_all_sound_off(Manager& m) {
   std::lock_guard<std::mutex> lock(m.mtx_L_midi);
@@ -383,15 +395,10 @@ void Manager::play_chord() {
         if (!in_chord) Release_once(s);
       }
       for (const Note& n : chord_notes) {
-        const Note* s = sounding_match(n);
-        // A chord note already sounding only takes the chord's velocity, through the instance that plays it.
-        Processor* owner = s ? Processor::Owner_of(*s) : nullptr;
-        if (s && owner) {
-          Manager& m = *owner->manager;
-          std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
-          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 9, Data_byte(s->ch_out)});
-          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 2, Data_byte(n.vel)});
-        } else if (!s) {
+        // A chord note already sounding only takes the chord's velocity.
+        if (const Note* s = sounding_match(n)) {
+          Queue_voice(*s, n.vel);
+        } else {
           std::lock_guard<std::mutex> lock_list(mtx_L_midi);
           processor->Add_STM_message_note_on(0, n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
                                              n.pitch_out - n.key_out, L_midi);
@@ -401,6 +408,21 @@ void Manager::play_chord() {
   }
   vel_chord = vel_min;
   if (p_com && manager_hub && manager_hub->Met_a_jour_Manager_vel_chord) manager_hub->Met_a_jour_Manager_vel_chord(p_com);
+}
+
+void Manager::Set_total_volume(int value) {
+  vel_chord = value;
+  int vel_max = 0, vel_min = 127;
+  for (const Note& n : lattice->L_notes) {
+    vel_max = std::max(vel_max, n.vel);
+    vel_min = std::min(vel_min, n.vel);
+  }
+  if (vel_min - vel_max + 127 < vel_chord) {
+    vel_chord = vel_min - vel_max + 127;
+    if (p_com && manager_hub && manager_hub->Met_a_jour_Manager_vel_chord) manager_hub->Met_a_jour_Manager_vel_chord(p_com);
+  }
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  for (const Note& n : lattice->L_notes) Queue_voice(n, n.vel + vel_chord - vel_min);
 }
 
 void Manager::Re_Emit_chord() {

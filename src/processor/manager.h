@@ -40,6 +40,7 @@ class Manager {
   int opt_play_selected = 1;
   std::string chords_file;
   int vel_chord = 0;
+  int opt_export_chords = 1;  // the chord-list file dialog's direction: 1 export, 0 import; not saved
   Midi_list L_midi;  // drained by the block loop as the source "manager"
   std::mutex mtx_L_midi;
   int verbose = 0;
@@ -57,9 +58,21 @@ class Manager {
   void Data_pitch_manager_to_processor();
   void Reset_pitch();
   void play_chord();
+  // Total volume: the softest sounding note takes `value` (lowered so that the loudest reaches at most 127,
+  // the slider then shown again), every other note moves by the same amount, each through its owner.
+  void Set_total_volume(int value);
   void Re_Emit_chord();
   void Reset_all_notes();
   void Reset_notes();
+
+  // The chord list (processor/chord_list.cpp): the selected entry and the operations of the chord page.
+  // Each returns false when it changed nothing; none empties the lists or indexes past either.
+  bool Chord_selected() const;  // `chord` lies within both lists
+  bool Record_chord();          // the sounding notes of all instances, with absolute positions
+  bool Remove_chord();          // never entry 0; the last entry is selected afterwards
+  void Add_chord();             // "new", empty, appended and selected
+  bool Move_chord_up();
+  bool Move_chord_down();
 
   bool Meter_tick() const;  // the ticks on which the load meters are copied and shown
   void Mark_views();        // both note views redraw
