@@ -4,6 +4,7 @@
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/alert_box.h"
+#include "gui/file_chooser_juce.h"
 #include "gui/pages/00_root.h"
 #include "gui/set_from_data.h"
 #include "processor/PluginEditor.h"
@@ -52,6 +53,7 @@ Com::Com(Editor* editor_, Tuning* tuning_, Lirvane* lattice_, Manager* manager_,
   Attach(midi, this);
   Attach(dynsyn, this);
   if (Show_alert == Show_alert_on_console) Show_alert = Show_alert_juce;  // a test's own recorder stays
+  if (Choose_file == Choose_file_on_console) Choose_file = Choose_file_juce;
   editor = editor_;
   page[0] = new Page_QV_0(this);
   page[0]->setVisible(true);
@@ -63,6 +65,7 @@ Com::Com(Editor* editor_, Tuning* tuning_, Lirvane* lattice_, Manager* manager_,
 
 Com::~Com() {
   Stop_heartbeat();  // waits for a running tick
+  if (Choose_file == Choose_file_juce) Close_file_chooser_juce();
   Detach(tuning, this);
   Detach(lattice, this);
   Detach(manager, this);
