@@ -8,72 +8,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 
 #include "alloc_counter.h"
+#include "lock_probe.h"
 #include "gui/com.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr double block_period_us = 64.0 / 48000.0 * 1e6;
-
-struct Four_instances {
-  juce::ScopedJuceInitialiser_GUI runtime;
-  std::vector<std::unique_ptr<Processor>> instances;
-  Four_instances() {
-    for (int i = 0; i < 4; ++i) {
-      instances.push_back(std::make_unique<Processor>());
-      Processor& p = *instances.back();
-      p.setRateAndBufferSizeDetails(48000.0, 64);
-      p.tuning->opt_syn = p.tuning1->opt_syn = 0;
-      juce::AudioBuffer<float> audio(2, 64);
-      audio.clear();
-      juce::MidiBuffer midi;
-      for (int k = 0; k < 4; ++k) {
-        const unsigned char on[3] = {0x90, static_cast<unsigned char>(48 + 12 * i + 3 * k), 90};
-        midi.addEvent(on, 3, 0);
-      }
-      p.processBlock(audio, midi);
-    }
-  }
-};
-
-// Waits for the locks as the audio thread would, as often as it can, and keeps the longest wait since
-// the last time it was asked.
-struct Audio_side_probe {
-  Processor& p;
-  std::atomic<bool> running{true};
-  std::atomic<long long> longest_ns{0};
-  std::thread thread;
-  explicit Audio_side_probe(Processor& processor) : p(processor), thread([this] { Run(); }) {}
-  ~Audio_side_probe() {
-    running = false;
-    thread.join();
-  }
-  void Run() {
-    while (running) {
-      // Spinning on try_lock keeps the thread awake, so the wait is the time the locks were held and
-      // not the time the system takes to wake a blocked thread.
-      const auto t0 = Clock::now();
-      std::unique_lock<std::mutex> lock_tuning(p.mtx_tuning1, std::defer_lock);
-      while (!lock_tuning.try_lock()) {
-      }
-      std::unique_lock<std::mutex> lock(mtx_lirvane, std::defer_lock);
-      while (!lock.try_lock()) {
-      }
-      const long long waited = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
-      lock.unlock();
-      lock_tuning.unlock();
-      if (waited > longest_ns) longest_ns = waited;
-      std::this_thread::yield();
-    }
-  }
+// Four instances with 4 notes each: 16 sounding.
+struct Four_instances : Instances_with_notes {
+  Four_instances() : Instances_with_notes(4, 4, 48, 3) {}
 };
 
 void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole_tick, bool idle = false) {
@@ -108,16 +57,7 @@ void Exchange_with_notes(benchmark::State& state, bool new_dimension, bool whole
     state.ResumeTiming();
   }
   ALLOC_REPORT(state);
-  // The worst exchange, and the 99.9th percentile, which leaves out the rare times the machine took
-  // the waiting thread's core away.
-  std::sort(waits_us.begin(), waits_us.end());
-  const double worst = waits_us.empty() ? 0.0 : waits_us.back();
-  const double p999 = waits_us.empty() ? 0.0 : waits_us[std::size_t(0.999 * double(waits_us.size() - 1))];
-  state.counters["wait_median_us"] = waits_us.empty() ? 0.0 : waits_us[waits_us.size() / 2];
-  state.counters["wait_max_us"] = worst;
-  state.counters["wait_p99.9_us"] = p999;
-  state.counters["max_of_block_%"] = 100.0 * worst / block_period_us;
-  state.counters["p99.9_of_block_%"] = 100.0 * p999 / block_period_us;
+  Report_waits(state, waits_us);
   state.counters["notes"] = double(p.lattice->L_notes.size());
 }
 

@@ -378,33 +378,39 @@ void Manager::play_chord() {
     std::cout << "Manager::play_chord(): chord " << chord << " is not in the chord list of " << L_chords.size()
               << std::endl;
   }
-  int vel_min = 127;
+  // The sounding notes are copied under the lattice lock, compared with the chord outside it, and the
+  // lock is taken again only to queue: the audio thread waits for the queueing alone. A note that ends in
+  // between drops its release and ignores its velocity pair.
   {
     std::lock_guard<std::mutex> lock(mtx_lirvane);
-    const std::vector<Note> sounding = Absolute_notes();
-    for (const Note& s : sounding) vel_min = std::min(vel_min, s.vel);
-    if (!chord_notes.empty()) {
-      auto sounding_match = [&](const Note& n) -> const Note* {
-        for (const Note& s : sounding)
-          if (s.ch_in == n.ch_in && Same_position(s.L_n, n.L_n)) return &s;
-        return nullptr;
-      };
-      for (const Note& s : sounding) {
-        bool in_chord = false;
-        for (const Note& n : chord_notes) in_chord = in_chord || (s.ch_in == n.ch_in && Same_position(s.L_n, n.L_n));
-        if (!in_chord) Release_once(s);
-      }
-      for (const Note& n : chord_notes) {
-        // A chord note already sounding only takes the chord's velocity.
-        if (const Note* s = sounding_match(n)) {
-          Queue_voice(*s, n.vel);
-        } else {
-          std::lock_guard<std::mutex> lock_list(mtx_L_midi);
-          processor->Add_STM_message_note_on(0, n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
-                                             n.pitch_out - n.key_out, L_midi);
-        }
-      }
+    L_notes_work = lirvane1->L_notes;  // reuses the copies' storage
+    for (Note& n : L_notes_work) n.L_n = n.L_n + lirvane1->Ln_min;
+  }
+  const std::vector<Note>& sounding = L_notes_work;
+  int vel_min = 127;
+  for (const Note& s : sounding) vel_min = std::min(vel_min, s.vel);
+  if (!chord_notes.empty()) {
+    auto same = [](const Note& a, const Note& b) { return a.ch_in == b.ch_in && Same_position(a.L_n, b.L_n); };
+    std::vector<const Note*> ended;
+    std::vector<std::pair<const Note*, int>> voiced;  // a sounding note and the chord's velocity
+    std::vector<const Note*> started;
+    for (const Note& s : sounding)
+      if (std::none_of(chord_notes.begin(), chord_notes.end(), [&](const Note& n) { return same(s, n); }))
+        ended.push_back(&s);
+    for (const Note& n : chord_notes) {
+      auto s = std::find_if(sounding.begin(), sounding.end(), [&](const Note& x) { return same(x, n); });
+      if (s != sounding.end())
+        voiced.emplace_back(&*s, n.vel);  // already sounding: only the chord's velocity
+      else
+        started.push_back(&n);
     }
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    for (const Note* s : ended) Release_once(*s);
+    for (const auto& [s, vel] : voiced) Queue_voice(*s, vel);
+    std::lock_guard<std::mutex> lock_list(mtx_L_midi);
+    for (const Note* n : started)
+      processor->Add_STM_message_note_on(0, n->ch_in, n->key_in, n->L_n, n->lead, n->ch_out, n->key_out, n->vel,
+                                         n->pitch_out - n->key_out, L_midi);
   }
   vel_chord = vel_min;
   if (p_com && manager_hub && manager_hub->Met_a_jour_Manager_vel_chord) manager_hub->Met_a_jour_Manager_vel_chord(p_com);

@@ -41,6 +41,7 @@ class Manager {
   std::string chords_file;
   int vel_chord = 0;
   int opt_export_chords = 1;  // the chord-list file dialog's direction: 1 export, 0 import; not saved
+  std::vector<Note> L_notes_work;  // play_chord's copy of the sounding notes, its storage reused
   Midi_list L_midi;  // drained by the block loop as the source "manager"
   std::mutex mtx_L_midi;
   int verbose = 0;
