@@ -40,15 +40,27 @@ juce::Slider* Page_base::Make_range(juce::Slider* Com::*member, const char* id, 
   return s;
 }
 
-juce::TabbedComponent* Page_base::Make_tabs(std::function<void()> on_change) {
+juce::TabbedComponent* Page_base::Make_tabs() {
   tabs = std::make_unique<juce::TabbedComponent>(juce::TabbedButtonBar::TabsAtTop);
+  tab_colour = findColour(juce::ResizableWindow::backgroundColourId);
+  return tabs.get();
+}
+
+void Page_base::Add_tab(const char* title, Page_base* page) { tabs->addTab(title, tab_colour, page, true); }
+
+void Page_base::End_tabs(std::function<void()> on_change) {
   tabs->setLookAndFeel(&tab_look);
   addAndMakeVisible(tabs.get());
   if (on_change) {
     tab_change = std::make_unique<ChangeLambda>(&tabs->getTabbedButtonBar());
     tab_change->fn = std::move(on_change);
   }
-  return tabs.get();
+}
+
+juce::String Page_base::Current_tab() const { return tabs ? tabs->getCurrentTabName() : juce::String(); }
+
+void Page_base::resized() {
+  if (tabs) tabs->setBounds(0, 10, 1024, 780);
 }
 
 bool Slider_shows(const juce::Slider& slider, double value) {

@@ -40,11 +40,19 @@ class Page_base : public juce::Component {
   // A two-value slider (lower and upper thumb) with the "lower | upper" text box.
   juce::Slider* Make_range(juce::Slider* Com::*member, const char* id, double min, double max, double step,
                            double lower, double upper);
-  // The page's sub-tabs, drawn with its look; each tab page is owned by the tab component, which detaches
-  // the pages that are not shown. `on_change` runs on each change of the bar.
-  juce::TabbedComponent* Make_tabs(std::function<void()> on_change = nullptr);
+  // The page's sub-tabs, at the top, built depth first: Make_tabs reads the page's window colour once,
+  // Add_tab gives each page (owned by the tab component, which detaches the pages not shown) that colour,
+  // End_tabs then draws the bar with the page's look, shows it and, when given, runs `on_change` on each
+  // change of the bar.
+  juce::TabbedComponent* Make_tabs();
+  void Add_tab(const char* title, Page_base* page);
+  void End_tabs(std::function<void()> on_change = nullptr);
+  // The title of the bar's current tab; empty without tabs or a current tab.
+  juce::String Current_tab() const;
 
   void paint(juce::Graphics&) override {}
+  // A holder's tabs fill the page below a 10-pixel margin.
+  void resized() override;
 
   Com* p_com;
   const int number;
@@ -52,6 +60,7 @@ class Page_base : public juce::Component {
   CustomTabLookAndFeel tab_look;
   std::unique_ptr<juce::TabbedComponent> tabs;
   std::unique_ptr<ChangeLambda> tab_change;
+  juce::Colour tab_colour;
 
  private:
   struct Made {

@@ -3,13 +3,12 @@
 #include "tuning/alert.h"
 #include "tuning/tuning.h"
 
-namespace {
-// An empty access code (a build without one) opens nothing.
-bool Access_granted(const Tuning& t) {
-  if (t.access_code.empty() || !tuning_panel || !tuning_panel->Password) return false;
-  return tuning_panel->Password(t) == t.access_code;
+bool Tuning::Access_granted() const {
+  if (access_code.empty() || !tuning_panel || !tuning_panel->Password) return false;
+  return tuning_panel->Password(*this) == access_code;
 }
 
+namespace {
 bool Is_DovoZO(const Tuning& t) {
   return tuning_panel && tuning_panel->Edition_name && tuning_panel->Edition_name(t) == "Lirvane_DovoZO";
 }
@@ -21,12 +20,12 @@ void Refuse(Tuning& t, const std::string& message, int bar) {
 }  // namespace
 
 void Tuning::af_Tab_Midi() {
-  if (Access_granted(*this) || Is_DovoZO(*this)) return;
+  if (Access_granted() || Is_DovoZO(*this)) return;
   Refuse(*this, "'Midi' is reserved for the plugin DovoZo", Tab_bar_root);
 }
 
 void Tuning::af_Tab_Audio() {
-  if (Access_granted(*this) || !Is_DovoZO(*this)) return;
+  if (Access_granted() || !Is_DovoZO(*this)) return;
   Refuse(*this, "'Audio' is reserved for the plugins Rezizire or Synth", Tab_bar_root);
 }
 

@@ -276,6 +276,9 @@ class Tuning {
   void af_Tab_Midi();
   void af_Tab_Audio();
   void af_Tab_Edit();
+  // Whether the user entered the developer access code: the same bytes, nothing trimmed; a build without
+  // a code opens nothing.
+  bool Access_granted() const;
   void Apply_Ewi_Parameters();  // writes the EWI settings message to the trace output
 
   // Fraction table: rebuilds N_per_semitone, TR, TR_size, TR_Ln from i_dim (message thread only).

@@ -293,7 +293,16 @@ TEST_F(Panel, TheBendRangeIsCalibratedAtTheTwentiethTickOnlyInTheDovoZOEdition) 
 
 // ---- Refreshes and the set-from-data rules, on controls a page makes
 
+// Each test makes its controls on a blank root page put in place of the tree's, so that every id is its own.
 struct Controls : Panel {
+  void SetUp() override {
+    Panel::SetUp();
+    if (HasFatalFailure()) return;
+    delete hub().page[0];
+    hub().page[0] = new Page_base(&hub(), 0, "blank root");
+    editor->addAndMakeVisible(hub().page[0]);
+    hub().page[0]->setBounds(editor->getLocalBounds());
+  }
   Page_base& root() { return *hub().page[0]; }
 };
 
@@ -414,6 +423,7 @@ TEST_F(Controls, ControlsAreNamedAfterTheirMemberAndFoundInEveryPage) {
   auto* hidden = new Page_base(&hub(), 1, "Page_QV_1");
   tabs->addTab("1 Temperaments", juce::Colours::grey, hidden, true);
   tabs->addTab("2 Other", juce::Colours::grey, new juce::Component, true);
+  root().End_tabs();
   hidden->Make<juce::TextButton>(&Com::Center_Temperament_button, "Center_Temperament_button");
   Show_tabs({"2 Other"});
   EXPECT_EQ(hidden->getParentComponent(), nullptr) << "a hidden tab's page is detached";

@@ -1,0 +1,9 @@
+#pragma once
+// Page_QV_4, "1 Save/Load" under "2 Chords": the chord list, played, moved and filed.
+#include "gui/page_base.h"
+
+class Page_QV_4 : public Page_base {
+ public:
+  explicit Page_QV_4(Com* p_com);
+  void resized() override;
+};

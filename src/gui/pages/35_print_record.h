@@ -1,0 +1,9 @@
+#pragma once
+// Page_QV_35, "8 Print_Record" of the developer temperaments: the event report.
+#include "gui/page_base.h"
+
+class Page_QV_35 : public Page_base {
+ public:
+  explicit Page_QV_35(Com* p_com);
+  void resized() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page_QV_39, "1 External Synthe" of the developer MIDI out: the external synthesizer.
+#include "gui/page_base.h"
+
+class Page_QV_39 : public Page_base {
+ public:
+  explicit Page_QV_39(Com* p_com);
+  void resized() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page_QV_44, "2 Pitch detection" of the developer audio in.
+#include "gui/page_base.h"
+
+class Page_QV_44 : public Page_base {
+ public:
+  explicit Page_QV_44(Com* p_com);
+  void resized() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page_QV_45, "3 Slide flute" of the developer audio in.
+#include "gui/page_base.h"
+
+class Page_QV_45 : public Page_base {
+ public:
+  explicit Page_QV_45(Com* p_com);
+  void resized() override;
+};

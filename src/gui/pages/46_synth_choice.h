@@ -1,0 +1,9 @@
+#pragma once
+// Page_QV_46, "2 Audio out" of the developer audio: the internal-synthesizer choice.
+#include "gui/page_base.h"
+
+class Page_QV_46 : public Page_base {
+ public:
+  explicit Page_QV_46(Com* p_com);
+  void resized() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Page_QV_49, "9 Verbose" of the developer area: the trace switches.
+#include "gui/page_base.h"
+
+class Page_QV_49 : public Page_base {
+ public:
+  explicit Page_QV_49(Com* p_com);
+  void resized() override;
+};

@@ -1,0 +1,156 @@
+// The tab tree of the root page, in each edition: every bar's titles in order with its first tab current,
+// every page registered once at its number, and the constructors' trace pairs nested as the tree.
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/pages/00_root.h"
+#include "panel_harness.h"
+
+namespace {
+
+using Tree = Panel_test;
+
+struct Bar {
+  int holder;
+  std::vector<std::pair<const char*, int>> tabs;  // title, page
+};
+
+// Titles exactly as the musician reads them, gaps and repeats included.
+const std::vector<Bar> tree = {
+    {0, {{"1 Temperaments", 1}, {"2 Midi", 9}, {"3 Audio", 13}, {"8 For developpers", 15}}},
+    {1, {{"1 Settings", 2}, {"2 Chords", 3}, {"3 Display settings", 6}, {"5 Edit", 8}}},
+    {3, {{"1 Save/Load", 4}, {"2 Change chord", 5}}},
+    {6, {{"1 Tunplot", 7}}},
+    {9, {{"2 Midi out", 10}}},
+    {10, {{"1 External Synth", 11}, {"1 External Synthe", 12}}},
+    {13, {{"2 Audio out", 14}}},
+    {15,
+     {{"1 Temperaments", 16},
+      {"2 Midi", 36},
+      {"3 Audio", 42},
+      {"4 Markov automate", 47},
+      {"5 Network", 48},
+      {"9 Verbose", 49},
+      {"9 VerboseMM", 50}}},
+    {16,
+     {{"1 Settings", 17},
+      {"2 Chords", 18},
+      {"3 Display settings", 21},
+      {"3 Monitor", 29},
+      {"4 Sustain", 30},
+      {"5 Edit", 31},
+      {"7 Effects", 32},
+      {"7 Extra", 34},
+      {"8 Print_Record", 35}}},
+    {18, {{"1 Save/Load", 19}, {"2 Change chord", 20}}},
+    {21, {{"1 Tunplot", 22}, {"2 Netplot", 23}}},
+    {23, {{"1 Display", 24}, {"2 Dynamics", 25}, {"3 Window", 26}, {"3 Window2", 27}, {"4 Colors", 28}}},
+    {32, {{"3 Pitch adjust", 33}}},
+    {36, {{"2 Midi in", 37}, {"2 Midi out", 38}}},
+    {38, {{"1 External Synthe", 39}, {"2 EWI USB", 40}, {"2 Settings", 41}}},
+    {42, {{"1 Audio in", 43}, {"2 Audio out", 46}}},
+    {43, {{"2 Pitch detection", 44}, {"3 Slide flute", 45}}},
+};
+
+// The page each page hangs from, by the table.
+std::map<int, int> Parents() {
+  std::map<int, int> parent;
+  for (const Bar& bar : tree)
+    for (const auto& [title, page] : bar.tabs) parent[page] = bar.holder;
+  return parent;
+}
+
+TEST_F(Tree, EveryBarHasItsTitlesInOrderWithTheFirstCurrentAndEachTabOwnsItsPage) {
+  const Com& c = hub();
+  int holders = 0;
+  for (const Bar& bar : tree) {
+    SCOPED_TRACE(bar.holder);
+    const Page_base* holder = c.page[std::size_t(bar.holder)];
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->tabs, nullptr);
+    ++holders;
+    juce::StringArray expected;
+    for (const auto& [title, page] : bar.tabs) expected.add(title);
+    EXPECT_EQ(holder->tabs->getTabNames(), expected);
+    EXPECT_EQ(holder->tabs->getCurrentTabIndex(), 0);
+    EXPECT_TRUE(holder->tabs->isVisible());
+    EXPECT_EQ(&holder->tabs->getLookAndFeel(), &holder->tab_look);
+    for (int i = 0; i < int(bar.tabs.size()); ++i) {
+      EXPECT_EQ(holder->tabs->getTabContentComponent(i), c.page[std::size_t(bar.tabs[std::size_t(i)].second)]);
+      EXPECT_EQ(holder->tabs->getTabBackgroundColour(i), holder->tab_colour);
+    }
+  }
+  // No page holds tabs the table does not list.
+  int with_tabs = 0;
+  for (const Page_base* page : c.page)
+    if (page && page->tabs) ++with_tabs;
+  EXPECT_EQ(with_tabs, holders);
+}
+
+TEST_F(Tree, EveryPageIsRegisteredOnceAtItsNumberAndHolderTabsTakeTheirBounds) {
+  const Com& c = hub();
+  for (int n = 0; n < Com::N_pages; ++n) {
+    SCOPED_TRACE(n);
+    const Page_base* page = c.page[std::size_t(n)];
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->number, n);
+    EXPECT_EQ(page->name, "Page_QV_" + std::to_string(n));
+    for (int m = 0; m < n; ++m) EXPECT_NE(c.page[std::size_t(m)], page);
+  }
+  EXPECT_EQ(c.page[0]->tabs->getBounds(), juce::Rectangle<int>(0, 470, 1024, 320));
+  for (const Bar& bar : tree) {
+    if (bar.holder == 0) continue;
+    Page_base* holder = hub().page[std::size_t(bar.holder)];
+    holder->setSize(1024, 790);  // a hidden tab's page is laid out when its tab shows it
+    const juce::Rectangle<int> expected = bar.holder == 23 ? juce::Rectangle<int>(0, 40, 1024, 750)
+                                                           : juce::Rectangle<int>(0, 10, 1024, 780);
+    EXPECT_EQ(holder->tabs->getBounds(), expected) << bar.holder;
+  }
+}
+
+TEST_F(Tree, WithTracesOnEachConstructorPrintsItsPairNestedAsTheTree) {
+  const auto editors_pages = hub().page;
+  hub().verbose = 1;
+  std::ostringstream out;
+  std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
+  auto* second = new Page_QV_0(&hub());
+  std::cout.rdbuf(previous);
+  hub().verbose = 0;
+  delete second;
+  for (const Page_base* page : hub().page) EXPECT_EQ(page, nullptr) << "each page leaves the table with its tree";
+  hub().page = editors_pages;  // the editor's own tree, deleted with it
+
+  const std::map<int, int> parent = Parents();
+  std::vector<int> open;
+  std::map<int, int> started;
+  std::istringstream lines(out.str());
+  std::string line;
+  while (std::getline(lines, line)) {
+    int n = -1;
+    if (std::sscanf(line.c_str(), "end of Page_QV_%d()", &n) == 1) {
+      ASSERT_FALSE(open.empty()) << line;
+      EXPECT_EQ(open.back(), n) << "pairs nest";
+      open.pop_back();
+    } else if (std::sscanf(line.c_str(), "Page_QV_%d()", &n) == 1) {
+      ++started[n];
+      if (n == 0) {
+        EXPECT_TRUE(open.empty());
+      } else {
+        ASSERT_FALSE(open.empty()) << line;
+        EXPECT_EQ(open.back(), parent.at(n)) << "page " << n << " is built inside its holder";
+      }
+      open.push_back(n);
+    }
+  }
+  EXPECT_TRUE(open.empty());
+  EXPECT_EQ(int(started.size()), Com::N_pages);
+  for (const auto& [n, count] : started) EXPECT_EQ(count, 1) << n;
+  Reopen();
+  EXPECT_NE(hub().page[50], nullptr);
+}
+
+}  // namespace
