@@ -127,6 +127,10 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_bank),
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
+    // Pages 4, 5 and 19: the chord list's toggle, the chord change's toggle, the chord-list file's path.
+    LV_ROW(K::toggle, Manager_opt_play_selected, manager, opt_play_selected),
+    LV_ROW(K::toggle, Tuning_opt_force_change, tuning, opt_force_change),
+    LV_ROW(K::text, Manager_chords_file, manager, chords_file),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

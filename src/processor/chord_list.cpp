@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "processor/manager.h"
+#include "tuning/chord_file.h"
 
 bool Manager::Chord_selected() const {
   return chord >= 0 && std::size_t(chord) < L_chords.size() && std::size_t(chord) < L_chords_name.size();
@@ -45,4 +46,16 @@ bool Manager::Move_chord_down() {
   std::swap(L_chords_name[std::size_t(chord)], L_chords_name[std::size_t(chord + 1)]);
   ++chord;
   return true;
+}
+
+void Manager::Export_chords(std::ostream& os) const { Write_chord_file(os, L_chords_name, L_chords); }
+
+std::string Manager::Import_chords(std::istream& is) {
+  std::vector<std::string> names;
+  std::vector<std::vector<Note>> chords;
+  std::string error = Read_chord_file(is, names, chords);
+  if (!error.empty()) return error;
+  L_chords_name.swap(names);
+  L_chords.swap(chords);
+  return {};
 }

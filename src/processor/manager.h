@@ -3,7 +3,9 @@
 // and the GUI side's settings to the audio side, under the instance's locks; it keeps the chord list and
 // queues the MIDI that plays chords, ends notes and resets the lattice reference. Message thread only,
 // except its MIDI list, which the audio thread drains under a try-lock.
+#include <istream>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,11 @@ class Manager {
   void Add_chord();             // "new", empty, appended and selected
   bool Move_chord_up();
   bool Move_chord_down();
+  // The chord-list file on streams. Import reads the whole file and checks both lists before it replaces
+  // anything: an empty text when they were taken, else what is wrong (the lists then stay as they were).
+  // The selection is left to the caller's refresh.
+  void Export_chords(std::ostream& os) const;
+  std::string Import_chords(std::istream& is);
 
   bool Meter_tick() const;  // the ticks on which the load meters are copied and shown
   void Mark_views();        // both note views redraw

@@ -1,9 +1,17 @@
 #pragma once
-// Page_QV_5, "2 Change chord" under "2 Chords": how a chord change picks its note.
+// Page_QV_5, "2 Change chord" under "2 Chords": the chord change and how it picks its note and key.
 #include "gui/page_base.h"
 
 class Page_QV_5 : public Page_base {
  public:
   explicit Page_QV_5(Com* p_com);
   void resized() override;
+
+ private:
+  void Shift_moved();
+  void Key_min_chosen();
+  void Key_max_chosen();
 };
+
+// The slider of page 20 (Tuning_opt_restrict_D) moved: stored, and the changed level raised.
+void Restrict_displacement_moved(Com& c);
