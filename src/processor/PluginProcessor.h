@@ -139,6 +139,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   std::vector<int> L_n_work2;       // second candidate of a detector note
   std::vector<int> L_ln_min_copy;   // the lattice reference as the note-on road found it
   int source_midi = 0;              // 1 while the external-synthesizer selector's list is treated
+  int source_panel = 0;             // 1 while the views' and the manager's lists are treated
   Trace_queue trace_queue;          // lines the audio thread reports without a trace switch
   Gated_timer trace_printer{jobs, [this] { trace_queue.Print_pending(std::cout, std::cerr); }, 100};
   Posted_job settings_push{jobs, [this] { Push_settings_now(); }};

@@ -195,14 +195,20 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
 
   Drain_source(pitch1->L_midi, nullptr, g.verbose_MMpitch1, "MMpitch1: internal midi messages from pitch1", nullptr,
                false);
+  // The views and the manager write their note-on groups in the controller form whatever the position-code
+  // setting, so their position controllers are read whatever it is.
+  source_panel = 1;
   Drain_source(tunplot->L_midi, &tunplot->mtx_L_midi, g.verbose_MMtunplot,
                "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
   Drain_source(netplot->L_midi, &netplot->mtx_L_midi, g.verbose_MMnetplot,
                "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
+  source_panel = 0;
   Drain_source(musician->L_midi, &musician->mtx_midi, g.verbose_MMmusician,
                "MMmusician: internal midi messages from musician", "musician try_lock fails", false);
+  source_panel = 1;
   Drain_source(manager->L_midi, &manager->mtx_L_midi, g.verbose_MMmanager,
                "MMmanager: internal midi messages from manager", "try_lock fails", false);
+  source_panel = 0;
   Drain_source(tuning->L_midi, &tuning->mtx_L_midi, g.verbose_MMtuning, "MMtuning: internal midi messages from tuning",
                "try_lock fails", false);
   Drain_source(tuning1->L_midi, &tuning1->mtx_L_midi, g.verbose_MMtuning1,

@@ -396,7 +396,7 @@ void Processor::Controller_road(int c, int n, int v, Midi_list& results) {
       break;
   }
   // The position code by controllers.
-  if (tuning->opt_STM_mode == 0)
+  if (tuning->opt_STM_mode == 0 || source_panel)
     for (int i = 0; i < N_primes; ++i)
       if (n == code_Midi_Ln[std::size_t(i)]) t.L_Ln_ch[std::size_t(c)][std::size_t(i)] = Exponent_of_byte(v);
 }
