@@ -31,16 +31,6 @@ struct Chords : Panel_test {
     }
     return *b;
   }
-  static Midi_list Block_of(Processor& q, const Midi_list& in = {}) {
-    juce::AudioBuffer<float> audio(std::max(q.getTotalNumInputChannels(), q.getTotalNumOutputChannels()), block);
-    audio.clear();
-    juce::MidiBuffer midi;
-    for (const Midi_message& m : in) midi.addEvent(m.data(), int(m.size()), 0);
-    q.processBlock(audio, midi);
-    Midi_list out;
-    for (const auto event : midi) out.emplace_back(event.data, event.data + event.numBytes);
-    return out;
-  }
   static Midi_message On(int key, int vel) { return {0x90, Bytes::value_type(key), Bytes::value_type(vel)}; }
   static Midi_message Off(int key) { return {0x80, Bytes::value_type(key), 0}; }
 

@@ -170,12 +170,12 @@ juce::Image Panel_test::Paint(const juce::String& id) {
   return c->createComponentSnapshot(c->getLocalBounds());
 }
 
-Midi_list Panel_test::Block(const Midi_list& in) {
-  juce::AudioBuffer<float> audio(std::max(p->getTotalNumInputChannels(), p->getTotalNumOutputChannels()), block);
+Midi_list Panel_test::Block_of(Processor& q, const Midi_list& in) {
+  juce::AudioBuffer<float> audio(std::max(q.getTotalNumInputChannels(), q.getTotalNumOutputChannels()), block);
   audio.clear();
   juce::MidiBuffer midi;
   for (const Midi_message& m : in) midi.addEvent(m.data(), int(m.size()), 0);
-  p->processBlock(audio, midi);
+  q.processBlock(audio, midi);
   Midi_list out;
   for (const auto event : midi) out.emplace_back(event.data, event.data + event.numBytes);
   return out;

@@ -109,37 +109,26 @@ void Page_QV_5::Shift_moved() {
   c.Process_message_Tuning_shift_key_min();
 }
 
-// The minimum never passes the maximum and never goes below the lowest key; the combo shows the correction.
-void Page_QV_5::Key_min_chosen() {
-  Com& c = *p_com;
-  int key;
-  if (!c.tuning || !c.Tuning_I_key_min || !Combo_choice(*c.Tuning_I_key_min, key) || key == c.tuning->I_key_min) return;
-  Tuning& t = *c.tuning;
-  t.I_key_min = key;
-  if (t.I_key_max < t.I_key_min) {
-    t.I_key_min = t.I_key_max;
-    c.Met_a_jour_Tuning_I_key_min();
-  }
-  if (t.I_key_min < lowest_key) {
-    t.I_key_min = lowest_key;
-    c.Met_a_jour_Tuning_I_key_min();
-  }
-  Raise_changed(c);
-}
+void Page_QV_5::Key_min_chosen() { Key_chosen(p_com->Tuning_I_key_min, &Tuning::I_key_min, &Tuning::I_key_max, -1); }
+void Page_QV_5::Key_max_chosen() { Key_chosen(p_com->Tuning_I_key_max, &Tuning::I_key_max, &Tuning::I_key_min, 1); }
 
-void Page_QV_5::Key_max_chosen() {
+// One end of the key window chosen (side -1 the minimum, 1 the maximum): it never crosses the other end and
+// never passes its bound; the combo shows the correction.
+void Page_QV_5::Key_chosen(juce::ComboBox* combo, int Tuning::*end, int Tuning::*other, int side) {
   Com& c = *p_com;
   int key;
-  if (!c.tuning || !c.Tuning_I_key_max || !Combo_choice(*c.Tuning_I_key_max, key) || key == c.tuning->I_key_max) return;
+  if (!c.tuning || !combo || !Combo_choice(*combo, key) || key == c.tuning->*end) return;
   Tuning& t = *c.tuning;
-  t.I_key_max = key;
-  if (t.I_key_min > t.I_key_max) {
-    t.I_key_max = t.I_key_min;
-    c.Met_a_jour_Tuning_I_key_max();
+  auto show = [&] { (c.*(side < 0 ? &Com::Met_a_jour_Tuning_I_key_min : &Com::Met_a_jour_Tuning_I_key_max))(); };
+  t.*end = key;
+  if ((t.*end - t.*other) * side < 0) {
+    t.*end = t.*other;
+    show();
   }
-  if (t.I_key_max > highest_key) {
-    t.I_key_max = highest_key;
-    c.Met_a_jour_Tuning_I_key_max();
+  const int bound = side < 0 ? lowest_key : highest_key;
+  if ((t.*end - bound) * side > 0) {
+    t.*end = bound;
+    show();
   }
   Raise_changed(c);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Page_QV_5, "2 Change chord" under "2 Chords": the chord change and how it picks its note and key.
 #include "gui/page_base.h"
+#include "tuning/tuning.h"
 
 class Page_QV_5 : public Page_base {
  public:
@@ -11,6 +12,7 @@ class Page_QV_5 : public Page_base {
   void Shift_moved();
   void Key_min_chosen();
   void Key_max_chosen();
+  void Key_chosen(juce::ComboBox* combo, int Tuning::*end, int Tuning::*other, int side);
 };
 
 // The slider of page 20 (Tuning_opt_restrict_D) moved: stored, and the changed level raised.
