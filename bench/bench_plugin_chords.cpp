@@ -60,21 +60,21 @@ void Lock_waits(benchmark::State& state, bool total_volume) {
   state.counters["notes"] = double(p.lattice->L_notes.size());
 }
 
+// The import as the panel runs it: the whole file read, both lists checked, then taken.
 void Read_file(benchmark::State& state) {
   Chord_setup& setup = Setup();
-  const Manager& m = *setup.instances[0]->manager;
-  const std::vector<Note>& chord16 = m.L_chords[0];
+  Manager& m = *setup.instances[1]->manager;
+  const std::vector<Note>& chord16 = setup.instances[0]->manager->L_chords[0];
   std::vector<std::vector<Note>> chords(1000, std::vector<Note>(chord16.begin(), chord16.begin() + 16));
   std::ostringstream os;
   Write_chord_file(os, std::vector<std::string>(1000, "chord"), chords);
   const std::string text = os.str();
   for (auto _ : state) {
     std::istringstream is(text);
-    std::vector<std::string> names;
-    std::vector<std::vector<Note>> read;
-    benchmark::DoNotOptimize(Read_chord_file(is, names, read));
+    if (!m.Import_chords(is).empty()) state.SkipWithError("the file was refused");
   }
   state.counters["bytes"] = double(text.size());
+  state.counters["chords"] = double(m.L_chords.size());
 }
 
 void Change_chord(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "gui/set_from_data.h"
 #include "panel_harness.h"
 #include "processor/manager.h"
+#include "support/chord_page_places.h"
 #include "tuning/lirvane.h"
 #include "tuning/tuning.h"
 #include "utils/chooser_recorder.h"
@@ -397,6 +398,15 @@ TEST_F(Chords, PagesArePictured) {
   List({"c major", "other"}, 0);
   Show_tabs({"1 Temperaments", "2 Chords", "1 Save/Load"});
   Picture("page_04_chord_list");
+  // Where the host tests click.
+  auto place = [&](juce::Component* c) {
+    const auto r = editor->getLocalArea(c, c->getLocalBounds());
+    return std::vector<int>{r.getX(), r.getY(), r.getWidth(), r.getHeight()};
+  };
+  auto expected = [](const Editor_place& e) { return std::vector<int>{e.x, e.y, e.width, e.height}; };
+  EXPECT_EQ(place(hub().page[1]->tabs->getTabbedButtonBar().getTabButton(1)), expected(Chords_tab_place));
+  EXPECT_EQ(place(Find_component("Record_chord_button")), expected(Record_chord_place));
+  EXPECT_EQ(place(Find_component("Play_chord_button")), expected(Play_chord_place));
   Show_tabs({"2 Change chord"});
   Picture("page_05_change_chord");
   EXPECT_EQ(hub().page[3]->Current_tab(), "2 Change chord");
