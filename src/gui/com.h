@@ -236,7 +236,8 @@ class Com {
   juce::Button* Remove_temperament_button = nullptr;
   juce::Button* Duplicate_temperament_button = nullptr;
 
-  // Pages 4, 5 and 19 (the chord list, the chord change, the chord-list file): their buttons, toggles and path.
+  // Pages 4, 5, 19 and 20 (the chord list, the chord change, the chord-list file, the displacement
+  // restriction): their buttons, toggles, path and labels.
   juce::Button* Record_chord_button = nullptr;
   juce::Button* Manager_opt_play_selected = nullptr;
   juce::Button* Play_chord_button = nullptr;
@@ -248,8 +249,11 @@ class Com {
   juce::Button* Import_chords_button = nullptr;
   juce::Button* Change_chord_button = nullptr;
   juce::Button* Tuning_opt_force_change = nullptr;
+  juce::Label* Manager_chords_file_label = nullptr;
   juce::TextEditor* Manager_chords_file = nullptr;
-  juce::Button* Select_chords_file_button = nullptr;
+  juce::Button* Manager_chords_file_button = nullptr;  // "Select file"
+  juce::Label* Tuning_opt_restrict_D_label = nullptr;  // page 20
+  juce::Label* Tuning_opt_restrict_D_pad = nullptr;
   // The chord page's selection shown again: the combo, then the selected entry's name in the name field.
   void Refresh_chord_selection();
 

@@ -318,12 +318,15 @@ TEST_F(Chord_file, FailuresAreReportedAndACancelFollowsTheDirection) {
   EXPECT_EQ(Read(path), "old");
 }
 
-TEST_F(Chord_file, SelectFileAsksTheDialogOfTheLastDirection) {
-  hub().Select_chords_file();
+TEST_F(Chord_file, SelectFileAsksTheDialogOfTheLastDirectionAndShowsThePath) {
+  Click("Manager_chords_file_button");
   EXPECT_EQ(Chooser_recorder::asked().back().kind, File_dialog::save) << "a fresh instance exports";
+  Answer(path);
+  EXPECT_EQ(Find<juce::TextEditor>("Manager_chords_file")->getText().toStdString(), path);
+  EXPECT_EQ(Read(path).rfind("This file contains a list of chords.", 0), 0u);
   Click("Import_chords_button");
   Answer("");
-  hub().Select_chords_file();
+  Click("Manager_chords_file_button");
   EXPECT_EQ(Chooser_recorder::asked().back().kind, File_dialog::open);
 }
 
@@ -361,6 +364,10 @@ TEST_F(Chords, KeyWindowAndShiftRangeAreBoundedAndRaiseTheChangedLevel) {
   EXPECT_EQ(t.opt_avoid_same, 2) << "no selection stores nothing";
   Click("Tuning_opt_force_change");
   EXPECT_EQ(t.opt_force_change, 0);
+  M().changed = 0;
+  Move("Tuning_opt_restrict_D", 3);  // page 20's
+  EXPECT_EQ(t.opt_restrict_D, 3);
+  EXPECT_EQ(M().changed, 1);
 }
 
 TEST_F(Chords, ChangeChordMovesOneNoteAtTheNextBlockOrOnlySaysItFoundNone) {
@@ -410,6 +417,23 @@ TEST_F(Chords, PagesArePictured) {
   Show_tabs({"2 Change chord"});
   Picture("page_05_change_chord");
   EXPECT_EQ(hub().page[3]->Current_tab(), "2 Change chord");
+  // The developer page without its access code: drawn alone, at its tab's size.
+  M().chords_file = "/home/musician/chords.txt";
+  Set_control(hub(), "Manager_chords_file");
+  Page_base& page_19 = *hub().page[19];
+  page_19.setSize(1024, 780);
+  const juce::File png = juce::File(LIRVANE_GUI_OUT).getChildFile("page_19_chord_file.png");
+  png.deleteFile();
+  juce::FileOutputStream out(png);
+  juce::Image image(juce::Image::ARGB, 1024, 120, true);
+  {
+    juce::Graphics g(image);
+    g.fillAll(page_19.tab_colour.isTransparent() ? editor->getLookAndFeel().findColour(
+                                                       juce::ResizableWindow::backgroundColourId)
+                                                 : page_19.tab_colour);
+    page_19.paintEntireComponent(g, false);
+  }
+  EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
 }
 
 }  // namespace

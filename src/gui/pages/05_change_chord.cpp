@@ -15,13 +15,6 @@ void Store(Com& c, int& field, int value) {
   field = value;
   Raise_changed(c);
 }
-void Store_choice(Com& c, juce::ComboBox* combo, int Tuning::*field) {
-  int choice;
-  if (c.tuning && combo && Combo_choice(*combo, choice)) Store(c, c.tuning->*field, choice);
-}
-void Store_slider(Com& c, juce::Slider* slider, int Tuning::*field) {
-  if (c.tuning && slider) Store(c, c.tuning->*field, int(slider->getValue()));
-}
 
 // The lowest and highest key a chord change may land on, as the tick also bounds them.
 constexpr int lowest_key = 24, highest_key = 96;
@@ -133,4 +126,10 @@ void Page_QV_5::Key_chosen(juce::ComboBox* combo, int Tuning::*end, int Tuning::
   Raise_changed(c);
 }
 
-void Restrict_displacement_moved(Com& c) { Store_slider(c, c.Tuning_opt_restrict_D, &Tuning::opt_restrict_D); }
+void Store_choice(Com& c, juce::ComboBox* combo, int Tuning::*field) {
+  int choice;
+  if (c.tuning && combo && Combo_choice(*combo, choice)) Store(c, c.tuning->*field, choice);
+}
+void Store_slider(Com& c, juce::Slider* slider, int Tuning::*field) {
+  if (c.tuning && slider) Store(c, c.tuning->*field, int(slider->getValue()));
+}

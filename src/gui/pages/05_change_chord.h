@@ -15,5 +15,7 @@ class Page_QV_5 : public Page_base {
   void Key_chosen(juce::ComboBox* combo, int Tuning::*end, int Tuning::*other, int side);
 };
 
-// The slider of page 20 (Tuning_opt_restrict_D) moved: stored, and the changed level raised.
-void Restrict_displacement_moved(Com& c);
+// A combo's or a slider's handler on the chord change's settings: nothing when the model holds the value
+// already, else stored and the changed level raised (page 20's slider too).
+void Store_choice(Com& c, juce::ComboBox* combo, int Tuning::*field);
+void Store_slider(Com& c, juce::Slider* slider, int Tuning::*field);
