@@ -23,6 +23,7 @@ class Netplot {
   int C_ps2 = int(0xffcb4b16), C_text = int(0xffeee8d5), C_select = int(0xff00ff00), C_vs = int(0xffcb4b16);
   int C_vol = int(0xffb58900), C_ann2 = int(0x90cb4b16), C_ann3 = int(0xff000000);
   int reset_range = 0;         // 1: the next repaint takes its range from the sounding notes at once
+  int key_hover = -1;          // key designated in the pitch view
   void af_changes() { state = 1; }  // a setting changed: repaint
   // Notes clicked on the view, drained by the block loop under a try-lock.
   std::vector<std::vector<unsigned char>> L_midi;

@@ -236,6 +236,7 @@ class Com {
   juce::Button* Remove_temperament_button = nullptr;
   juce::Button* Duplicate_temperament_button = nullptr;
 
+<<<<<<< HEAD
   // Pages 4, 5, 19 and 20 (the chord list, the chord change, the chord-list file, the displacement
   // restriction): their buttons, toggles, path and labels.
   juce::Button* Record_chord_button = nullptr;
@@ -256,6 +257,30 @@ class Com {
   juce::Label* Tuning_opt_restrict_D_pad = nullptr;
   // The chord page's selection shown again: the combo, then the selected entry's name in the name field.
   void Refresh_chord_selection();
+=======
+  // Page 22 (pitch-view display settings): its controls not listed above, then its captions and spacers.
+  juce::Button* Tunplot_opt_label_frac = nullptr;
+  juce::Button* Tunplot_opt_display_ch_in = nullptr;
+  juce::Button* Tunplot_opt_show_mouse = nullptr;
+  juce::Button* Tunplot_opt_display_note_properties = nullptr;
+  juce::Slider* Tunplot_coef = nullptr;
+  juce::Slider* Tunplot_width_equal = nullptr;
+  juce::Slider* Tunplot_width_temp = nullptr;
+  juce::Slider* Tunplot_width_interv = nullptr;
+  juce::Slider* Tunplot_width_min = nullptr;
+  juce::Label *Tunplot_width_forest_label = nullptr, *Tunplot_width_forest_pad = nullptr;
+  juce::Label* Tunplot_C_forest_label = nullptr;
+  juce::Label *Tunplot_edit_forest_pad = nullptr, *Tunplot_edit_forest_label = nullptr;
+  juce::Label *Tunplot_opt_label_frac_pad = nullptr, *Tunplot_opt_label_frac_label = nullptr;
+  juce::Label *Tunplot_opt_display_ch_in_pad = nullptr, *Tunplot_opt_display_ch_in_label = nullptr;
+  juce::Label *Tunplot_coef_label = nullptr, *Tunplot_coef_pad = nullptr;
+  juce::Label *Tunplot_width_equal_label = nullptr, *Tunplot_width_equal_pad = nullptr;
+  juce::Label *Tunplot_width_temp_label = nullptr, *Tunplot_width_temp_pad = nullptr;
+  juce::Label *Tunplot_width_interv_label = nullptr, *Tunplot_width_interv_pad = nullptr;
+  juce::Label *Tunplot_width_min_label = nullptr, *Tunplot_width_min_pad = nullptr;
+  juce::Label *Tunplot_opt_show_mouse_pad = nullptr, *Tunplot_opt_show_mouse_label = nullptr;
+  juce::Label *Tunplot_opt_display_note_properties_pad = nullptr, *Tunplot_opt_display_note_properties_label = nullptr;
+>>>>>>> main
 
   // Floating windows, null while closed; the two plot canvases whether inside the root page or not.
   juce::Component* Tuning_s_MM = nullptr;

@@ -122,7 +122,7 @@ void Com::Midi_control_requests() {
 
 void Com::Repaints() {
   const bool trace = manager->verbose > 0;
-  if (Tunplot_Dessin && tunplot->redraw > 0) {
+  if (Tunplot_Dessin && tunplot->changed > 0) {
     if (trace) std::cout << "ask for tunplot-repaint()" << std::endl;
     Tunplot_Dessin->repaint();
   }

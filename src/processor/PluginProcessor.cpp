@@ -43,7 +43,7 @@ struct Stepped_int_parameter : juce::AudioParameterInt {
 // What an af_ operation changes on the GUI side must reach the displays and the audio side.
 void Mark_dependents(Tuning& t) {
   if (Manager* m = t.p_manager) {
-    if (m->tunplot) m->tunplot->redraw = 1;
+    if (m->tunplot) m->tunplot->changed = 1;
     if (m->netplot) m->netplot->state = 1;
     m->changed = 1;
   }

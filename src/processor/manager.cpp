@@ -100,7 +100,7 @@ void Release_everything() {
 bool Manager::Meter_tick() const { return tuning->meter_period > 0 && tick % tuning->meter_period == 0; }
 
 void Manager::Mark_views() {
-  if (tunplot) tunplot->redraw = 1;
+  if (tunplot) tunplot->changed = 1;
   if (netplot) netplot->state = 1;
 }
 

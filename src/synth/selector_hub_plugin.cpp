@@ -14,7 +14,7 @@ void Set_views_octave_range(Processor* p, int o_min, int o_max) {
   if (Tunplot* t = p->tunplot) {
     t->o_min = o_min;
     t->o_max = o_max;
-    t->redraw = 1;
+    t->changed = 1;
   }
   if (Netplot* n = p->netplot) {
     n->o_min = o_min;

@@ -145,6 +145,7 @@ class Tuning {
   int E_n3 = 0, E_n5 = 0, E_n7 = 0, E_n11 = 0, E_n13 = 0;
   std::vector<int> E_n;
   double pitch_E_n = -1.0;
+  double E_h = 0.0;  // bar height of the edited position where a display picked it
   int replace_key = 0;
   std::string replace_text;  // what the Replace button shows: "A | Bb", "already"
   int freeze_mode = 0;

@@ -52,22 +52,21 @@ void Edit_switch(Tuning& t) {
   Tunplot* tp = c.tunplot;
   Netplot* np = c.netplot;
   if (t.Edit_Temperament == 1) {
-    if (tp && tp->edit_forest == 1) {  // forest editing off, with what that does to the width
+    if (tp && tp->edit_forest == 1) {  // forest editing gives way to temperament editing
       tp->edit_forest = 0;
       Toggle(c.Tunplot_edit_forest, false);
-      tp->width_forest = 1;
-      tp->redraw = 1;
+      tp->af_edit_forest();
     }
     Editing_controls(c, true);
     if (tp && tp->width_forest <= 1) {
       tp->width_forest = 2;
       c.Met_a_jour_Tunplot_width_forest();
-      tp->redraw = 1;
+      tp->changed = 1;
     }
     if (tp && tp->opt_staff == 1) {
       tp->opt_staff = 0;
       Toggle(c.Tunplot_opt_staff, false);
-      tp->redraw = 1;
+      tp->changed = 1;
     }
     if (np && np->opt_forest == 0) {
       np->opt_forest = 1;
@@ -79,7 +78,7 @@ void Edit_switch(Tuning& t) {
     if (tp) {
       tp->width_forest = 1;
       c.Met_a_jour_Tunplot_width_forest();
-      tp->redraw = 1;
+      tp->changed = 1;
     }
     if (np && np->opt_forest == 1) {
       np->opt_forest = 0;

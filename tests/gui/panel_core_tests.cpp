@@ -59,7 +59,8 @@ TEST_F(Panel, EditorGivenAnySizeEndsAt1024By790AndDrawsItsBackground) {
   const juce::File png = Picture("editor");
   const juce::Image image = juce::ImageFileFormat::loadFrom(png);
   ASSERT_TRUE(image.isValid());
-  EXPECT_EQ(image.getPixelAt(500, 400), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
+  // Between the two plot canvases and above the tabs: the editor's own background.
+  EXPECT_EQ(image.getPixelAt(518, 465), editor->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
 }
 
 TEST_F(Panel, TwoEditorsShareOneTooltipWindowWhichGoesWithTheLast) {

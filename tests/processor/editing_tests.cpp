@@ -39,6 +39,16 @@ struct Panel : Hub_test {
     Hub_test::SetUp();
     if (HasFatalFailure()) return;
     Com& c = *hub;
+    // The root page's bar and that of the temperament pages (page 1, the root's first tab). First: the
+    // tree they replace takes the hub members of its pages' controls with it.
+    juce::TabbedComponent* root_tabs = c.page[0]->Make_tabs();
+    root_tabs->addTab("1", juce::Colours::grey, new Page_base(&c, 1, "Page_QV_1"), true);
+    juce::TabbedComponent* temperament_tabs = c.page[1]->Make_tabs();
+    for (const char* tab : {"2", "3", "4", "5"}) root_tabs->addTab(tab, juce::Colours::grey, new juce::Component, true);
+    for (const char* tab : {"1", "2", "3", "4", "5"})
+      temperament_tabs->addTab(tab, juce::Colours::grey, new juce::Component, true);
+    root_bar_ = &root_tabs->getTabbedButtonBar();
+    temperament_bar_ = &temperament_tabs->getTabbedButtonBar();
     c.Center_Temperament_button = &center;
     c.Tuning_Edit_Temperament = &edit_toggle;
     c.Adjust_key_min_button = &adjust;
@@ -60,15 +70,6 @@ struct Panel : Hub_test {
     c.Tuning_N_res = &N_res;
     width_forest.setRange(1, 10, 1);
     c.Tunplot_width_forest = &width_forest;
-    // The root page's bar and that of the temperament pages (page 1, the root's first tab).
-    juce::TabbedComponent* root_tabs = c.page[0]->Make_tabs();
-    root_tabs->addTab("1", juce::Colours::grey, new Page_base(&c, 1, "Page_QV_1"), true);
-    juce::TabbedComponent* temperament_tabs = c.page[1]->Make_tabs();
-    for (const char* tab : {"2", "3", "4", "5"}) root_tabs->addTab(tab, juce::Colours::grey, new juce::Component, true);
-    for (const char* tab : {"1", "2", "3", "4", "5"})
-      temperament_tabs->addTab(tab, juce::Colours::grey, new juce::Component, true);
-    root_bar_ = &root_tabs->getTabbedButtonBar();
-    temperament_bar_ = &temperament_tabs->getTabbedButtonBar();
   }
   juce::TabbedButtonBar& root_bar() { return *root_bar_; }
   juce::TabbedButtonBar& temperament_bar() { return *temperament_bar_; }

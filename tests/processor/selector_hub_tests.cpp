@@ -233,23 +233,23 @@ TEST(SelectorHubWithoutEditor, InstrumentFamilySetsBothViewsRange) {
     int program, o_min, o_max;
   } cases[] = {{34, 3, 5}, {1, 2, 8}, {9, 2, 9}, {74, 4, 8}, {121, 2, 9}};
   for (const Case& c : cases) {
-    p.tunplot->redraw = 0;
+    p.tunplot->changed = 0;
     p.netplot->state = 0;
     p.edsyn->choix_PC = c.program;
     p.edsyn->af_choix_PC();
     EXPECT_EQ(p.tunplot->o_min, c.o_min) << c.program;
     EXPECT_EQ(p.tunplot->o_max, c.o_max) << c.program;
-    EXPECT_EQ(p.tunplot->redraw, 1) << c.program;
+    EXPECT_EQ(p.tunplot->changed, 1) << c.program;
     EXPECT_EQ(p.netplot->o_min, c.o_min) << c.program;
     EXPECT_EQ(p.netplot->o_max, c.o_max) << c.program;
     EXPECT_EQ(p.netplot->state, 1) << c.program;
   }
   // A program with no row leaves everything as it was.
-  p.tunplot->redraw = 0;
+  p.tunplot->changed = 0;
   p.edsyn->choix_PC = 2;
   p.edsyn->af_choix_PC();
   EXPECT_EQ(p.tunplot->o_min, 2);
-  EXPECT_EQ(p.tunplot->redraw, 0);
+  EXPECT_EQ(p.tunplot->changed, 0);
 }
 
 // The engine logs "log open" when it loads its bank and "log closed" when it unloads it.
