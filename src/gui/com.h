@@ -236,28 +236,6 @@ class Com {
   juce::Button* Remove_temperament_button = nullptr;
   juce::Button* Duplicate_temperament_button = nullptr;
 
-<<<<<<< HEAD
-  // Pages 4, 5, 19 and 20 (the chord list, the chord change, the chord-list file, the displacement
-  // restriction): their buttons, toggles, path and labels.
-  juce::Button* Record_chord_button = nullptr;
-  juce::Button* Manager_opt_play_selected = nullptr;
-  juce::Button* Play_chord_button = nullptr;
-  juce::Button* Remove_chord_button = nullptr;
-  juce::Button* Add_chord_button = nullptr;
-  juce::Button* Move_up_chord_button = nullptr;
-  juce::Button* Move_down_chord_button = nullptr;
-  juce::Button* Export_chords_button = nullptr;
-  juce::Button* Import_chords_button = nullptr;
-  juce::Button* Change_chord_button = nullptr;
-  juce::Button* Tuning_opt_force_change = nullptr;
-  juce::Label* Manager_chords_file_label = nullptr;
-  juce::TextEditor* Manager_chords_file = nullptr;
-  juce::Button* Manager_chords_file_button = nullptr;  // "Select file"
-  juce::Label* Tuning_opt_restrict_D_label = nullptr;  // page 20
-  juce::Label* Tuning_opt_restrict_D_pad = nullptr;
-  // The chord page's selection shown again: the combo, then the selected entry's name in the name field.
-  void Refresh_chord_selection();
-=======
   // Page 22 (pitch-view display settings): its controls not listed above, then its captions and spacers.
   juce::Button* Tunplot_opt_label_frac = nullptr;
   juce::Button* Tunplot_opt_display_ch_in = nullptr;
@@ -280,7 +258,27 @@ class Com {
   juce::Label *Tunplot_width_min_label = nullptr, *Tunplot_width_min_pad = nullptr;
   juce::Label *Tunplot_opt_show_mouse_pad = nullptr, *Tunplot_opt_show_mouse_label = nullptr;
   juce::Label *Tunplot_opt_display_note_properties_pad = nullptr, *Tunplot_opt_display_note_properties_label = nullptr;
->>>>>>> main
+
+  // Pages 4, 5, 19 and 20 (the chord list, the chord change, the chord-list file, the displacement
+  // restriction): their buttons, toggles, path and labels.
+  juce::Button* Record_chord_button = nullptr;
+  juce::Button* Manager_opt_play_selected = nullptr;
+  juce::Button* Play_chord_button = nullptr;
+  juce::Button* Remove_chord_button = nullptr;
+  juce::Button* Add_chord_button = nullptr;
+  juce::Button* Move_up_chord_button = nullptr;
+  juce::Button* Move_down_chord_button = nullptr;
+  juce::Button* Export_chords_button = nullptr;
+  juce::Button* Import_chords_button = nullptr;
+  juce::Button* Change_chord_button = nullptr;
+  juce::Button* Tuning_opt_force_change = nullptr;
+  juce::Label* Manager_chords_file_label = nullptr;
+  juce::TextEditor* Manager_chords_file = nullptr;
+  juce::Button* Manager_chords_file_button = nullptr;  // "Select file"
+  juce::Label* Tuning_opt_restrict_D_label = nullptr;  // page 20
+  juce::Label* Tuning_opt_restrict_D_pad = nullptr;
+  // The chord page's selection shown again: the combo, then the selected entry's name in the name field.
+  void Refresh_chord_selection();
 
   // Floating windows, null while closed; the two plot canvases whether inside the root page or not.
   juce::Component* Tuning_s_MM = nullptr;

@@ -127,12 +127,6 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_bank),
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
-<<<<<<< HEAD
-    // Pages 4, 5 and 19: the chord list's toggle, the chord change's toggle, the chord-list file's path.
-    LV_ROW(K::toggle, Manager_opt_play_selected, manager, opt_play_selected),
-    LV_ROW(K::toggle, Tuning_opt_force_change, tuning, opt_force_change),
-    LV_ROW(K::text, Manager_chords_file, manager, chords_file),
-=======
     // Page 22: the pitch view's display settings.
     LV_ROW(K::toggle, Tunplot_opt_label_frac, tunplot, opt_label_frac),
     LV_ROW(K::toggle, Tunplot_opt_display_ch_in, tunplot, opt_display_ch_in),
@@ -143,7 +137,10 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::slider, Tunplot_width_temp, tunplot, width_temp),
     LV_ROW(K::slider, Tunplot_width_interv, tunplot, width_interv),
     LV_ROW(K::slider, Tunplot_width_min, tunplot, width_min),
->>>>>>> main
+    // Pages 4, 5 and 19: the chord list's toggle, the chord change's toggle, the chord-list file's path.
+    LV_ROW(K::toggle, Manager_opt_play_selected, manager, opt_play_selected),
+    LV_ROW(K::toggle, Tuning_opt_force_change, tuning, opt_force_change),
+    LV_ROW(K::text, Manager_chords_file, manager, chords_file),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

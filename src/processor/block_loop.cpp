@@ -195,14 +195,10 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
 
   Drain_source(pitch1->L_midi, nullptr, g.verbose_MMpitch1, "MMpitch1: internal midi messages from pitch1", nullptr,
                false);
-<<<<<<< HEAD
   // The views and the manager write their note-on groups in the controller form whatever the position-code
   // setting, so their position controllers are read whatever it is.
   source_panel = 1;
-  Drain_source(tunplot->L_midi, &tunplot->mtx_L_midi, g.verbose_MMtunplot,
-=======
   Drain_source(tunplot->L_midi, &tunplot->mtx_midi, g.verbose_MMtunplot,
->>>>>>> main
                "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
   Drain_source(netplot->L_midi, &netplot->mtx_L_midi, g.verbose_MMnetplot,
                "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
