@@ -68,4 +68,20 @@ void BM_ProcessBlock_PitchDetection_Melody(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessBlock_PitchDetection_Melody)->Unit(benchmark::kMicrosecond);
 
+// The heartbeat's copy of the detector and slide settings to the audio side: the time the copy holds the
+// detector's lock, which the audio thread waits for.
+void BM_Tick_PitchSettingsCopy_HoldsDetectorLock(benchmark::State& state) {
+  juce::ScopedJuceInitialiser_GUI runtime;
+  {
+    Processor p;
+    p.setRateAndBufferSizeDetails(rate, block_size);
+    for (auto _ : state) {
+      p.pitch->new_settings = 1;
+      p.manager->Data_pitch_manager_to_processor();
+    }
+    state.counters["new_settings"] = p.pitch->new_settings;
+  }
+}
+BENCHMARK(BM_Tick_PitchSettingsCopy_HoldsDetectorLock)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

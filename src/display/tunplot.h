@@ -79,7 +79,6 @@ class Tunplot {
   double Height(double dis) const;
 
  private:
-  void Store_pointer(float x, float y);
   void Pointer_step(juce::Graphics& g);
   void Pointer_outside(juce::Graphics& g);
   void Dot(juce::Graphics& g, double x, double y, int colour);

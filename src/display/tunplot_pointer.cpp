@@ -10,6 +10,7 @@
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "display/tunplot_geometry.h"
+#include "display/view_pointer.h"
 #include "gui/com.h"
 #include "processor/manager.h"
 #include "tuning/lirvane.h"
@@ -21,47 +22,16 @@ void Toggle(juce::Button* b, bool on) {
 }
 // The lattice view repaints on its next tick.
 void Mark(Netplot* np) {
-  if (np) np->state = 1;
+  if (np) np->changed = 1;
 }
 }  // namespace
 
-void Tunplot::Store_pointer(float x, float y) {
-  mouse_px = juce::roundToInt(x);
-  mouse_py = juce::roundToInt(y);
-  const TCanvas& c = canvas;
-  mouse_x = c.x_min + (c.x_max - c.x_min) * mouse_px / c.width;
-  mouse_y = c.y_min + (c.y_max - c.y_min) * (c.height - mouse_py) / c.height;
-}
-
 bool Tunplot::Mouse_down(float x, float y, bool right_button) {
-  if (opt_show_mouse == 0) return false;
-  if (right_button) {
-    right_click = 1;
-    Right_press();
-    return false;
-  }
-  if (click_pending == 1) return false;
-  Store_pointer(x, y);
-  click_pending = 1;
-  return true;
+  return Pointer_down(*this, x, y, right_button, [this] { Right_press(); });
 }
 
-bool Tunplot::Mouse_up(float x, float y) {
-  if (opt_show_mouse == 0 || release_pending == 1) return false;
-  if (right_click == 1) {
-    right_click = 0;
-    return false;
-  }
-  Store_pointer(x, y);
-  release_pending = 1;
-  return true;
-}
-
-bool Tunplot::Mouse_move(float x, float y) {
-  if (opt_show_mouse == 0) return false;
-  Store_pointer(x, y);
-  return true;
-}
+bool Tunplot::Mouse_up(float x, float y) { return Pointer_up(*this, x, y); }
+bool Tunplot::Mouse_move(float x, float y) { return Pointer_move(*this, x, y); }
 
 bool Tunplot::Mouse_exit() {
   if (opt_show_mouse == 0) return false;
@@ -73,11 +43,7 @@ bool Tunplot::Mouse_exit() {
   return true;
 }
 
-bool Tunplot::Mouse_wheel(float delta_y) {
-  if (delta_y > 0) wheel = 1;
-  if (delta_y < 0) wheel = -1;
-  return true;
-}
+bool Tunplot::Mouse_wheel(float delta_y) { return Pointer_wheel(*this, delta_y); }
 
 void Tunplot::Right_press() {
   Tuning& t = *manager->tuning;

@@ -236,6 +236,84 @@ class Com {
   juce::Button* Remove_temperament_button = nullptr;
   juce::Button* Duplicate_temperament_button = nullptr;
 
+  // MIDI pages 11, 12, 37, 39-41, 49, 50 and audio pages 44-46.
+  juce::ComboBox* Tuning_opt_transform_midi_out = nullptr;
+  juce::Button* Test_pitch_bend_button = nullptr;
+  juce::Button* Test_breath_button = nullptr;
+  juce::Button* Test_expression_button = nullptr;
+  juce::Button* Tuning_opt_scan_midicontrol = nullptr;
+  juce::Button* Tuning_opt_trivial_midi_transmit = nullptr;
+  juce::Slider* Midi_choix_volume = nullptr;
+  juce::Slider* Midi_choix_reverb = nullptr;
+  juce::Slider* Midi_choix_chorus = nullptr;
+  juce::Slider* Midi_choix_sature = nullptr;
+  juce::Slider* Midi_choix_vibrato_rate = nullptr;
+  juce::Slider* Midi_choix_vibrato_depth = nullptr;
+  juce::Slider* Midi_choix_vibrato_delay = nullptr;
+  juce::Button* Calibrate_pitch_bend_button = nullptr;
+  juce::Slider* Tuning_bite_midi_code = nullptr;
+  juce::Slider* Tuning_breath_gain = nullptr;
+  juce::Slider* Tuning_bite_gain = nullptr;
+  juce::Slider* Tuning_bite_ac_gain = nullptr;
+  juce::Slider* Tuning_bend_gain = nullptr;
+  juce::Slider* Tuning_key_delay = nullptr;
+  juce::Button* Tuning_opt_no_pitchbend = nullptr;
+  juce::ComboBox* Tuning_opt_STM_mode = nullptr;
+  juce::Button* Tuning_verbose = nullptr;
+  juce::Button* Manager_verbose = nullptr;
+  juce::Button* Manager_verbose_mm = nullptr;
+  juce::Button* Pitch_verbose = nullptr;
+  juce::Button* Pitch_verbose2 = nullptr;
+  juce::Button* Tunplot_verbose = nullptr;
+  juce::Button* Netplot_verbose = nullptr;
+  juce::Button* Markov_verbose = nullptr;
+  juce::Button* Musician_verbose = nullptr;
+  // The monitor's print points, in the block's order (MM1 ... MMms2).
+  juce::Button* Tuning_verbose_MM1 = nullptr;
+  juce::Button* Tuning_verbose_MMpitch1 = nullptr;
+  juce::Button* Tuning_verbose_MMtunplot = nullptr;
+  juce::Button* Tuning_verbose_MMnetplot = nullptr;
+  juce::Button* Tuning_verbose_MMmusician = nullptr;
+  juce::Button* Tuning_verbose_MMmanager = nullptr;
+  juce::Button* Tuning_verbose_MMtuning = nullptr;
+  juce::Button* Tuning_verbose_MMtuning1 = nullptr;
+  juce::Button* Tuning_verbose_MMmidi = nullptr;
+  juce::Button* Tuning_verbose_MMEC = nullptr;
+  juce::Button* Tuning_verbose_MM2 = nullptr;
+  juce::Button* Tuning_verbose_MM3 = nullptr;
+  juce::Button* Tuning_verbose_MMms1 = nullptr;
+  juce::Button* Tuning_verbose_MMms2 = nullptr;
+  juce::ComboBox* Tuning_opt_MM_filter = nullptr;
+  juce::Button* Pitch_opt_detect_pitch = nullptr;
+  juce::ComboBox* Pitch_opt_stabilise = nullptr;
+  juce::Button* Pitch_opt_audio_to_midi = nullptr;
+  juce::Slider* Pitch_n_harmonics = nullptr;
+  juce::Button* Pitch_opt_TF_log = nullptr;
+  juce::Slider* Pitch_fmin = nullptr;
+  juce::Slider* Pitch_fmax = nullptr;
+  juce::Slider* Pitch_I0 = nullptr;
+  juce::Slider* Pitch_a_vel = nullptr;
+  juce::Slider* Pitch_seuil_C = nullptr;
+  juce::Slider* Pitch_r = nullptr;
+  juce::Button* Pitch_opt_variable_steps = nullptr;
+  juce::Slider* Pitch_n_note_seuil = nullptr;
+  juce::Slider* Pitch_n_blank_seuil = nullptr;
+  juce::Slider* Pitch_x_seuil = nullptr;
+  juce::Slider* Pitch_prec_pitch = nullptr;
+  juce::ComboBox* Pitch_opt_slide_flute = nullptr;
+  juce::Slider* Pitch_duree_min_coulisse = nullptr;
+  juce::Slider* Pitch_Dx1 = nullptr;
+  juce::Slider* Pitch_Dx2 = nullptr;
+  juce::Slider* Pitch_rate_cv = nullptr;
+  juce::Button* DynSyn_opt_dynsyn = nullptr;
+  // The buttons of the floating windows these pages open; the windows' Show_Hide_Window_ functions are bound
+  // to them.
+  juce::Button* Show_Tuning_s_MM_button = nullptr;
+  juce::Button* Show_Pitch_Display_Signal_button = nullptr;
+  juce::Button* Show_Pitch_Display_Correlation_button = nullptr;
+  juce::Button* Show_Pitch_Display_FT_button = nullptr;
+  juce::Button* Show_Pitch_Display_slider_pos_button = nullptr;
+
   // Page 22 (pitch-view display settings): its controls not listed above, then its captions and spacers.
   juce::Button* Tunplot_opt_label_frac = nullptr;
   juce::Button* Tunplot_opt_display_ch_in = nullptr;
@@ -258,6 +336,50 @@ class Com {
   juce::Label *Tunplot_width_min_label = nullptr, *Tunplot_width_min_pad = nullptr;
   juce::Label *Tunplot_opt_show_mouse_pad = nullptr, *Tunplot_opt_show_mouse_label = nullptr;
   juce::Label *Tunplot_opt_display_note_properties_pad = nullptr, *Tunplot_opt_display_note_properties_label = nullptr;
+
+  // Page 17 (lattice settings) and pages 23 to 28 (lattice-view settings): their controls and captions.
+  juce::Label *Tuning_i_dim_label = nullptr, *Tuning_i_dim_pad = nullptr;
+  juce::ComboBox* Tuning_i_dim = nullptr;
+  juce::Label *Tuning_N_keys_label = nullptr, *Tuning_N_keys_pad = nullptr;
+  juce::Label *Tuning_ch_out_min_label = nullptr, *Tuning_ch_out_min_pad = nullptr;
+  juce::Slider* Tuning_ch_out_min = nullptr;
+  juce::Label *Tuning_ch_out_max_label = nullptr, *Tuning_ch_out_max_pad = nullptr;
+  juce::Slider* Tuning_ch_out_max = nullptr;
+  juce::Label *Tuning_opt_pre_filter_pad = nullptr, *Tuning_opt_pre_filter_label = nullptr;
+  juce::Button* Tuning_opt_pre_filter = nullptr;
+  juce::Label *Reset_notes_pad = nullptr, *Reset_pitch_shift_pad = nullptr;
+  juce::Button *Reset_notes_button = nullptr, *Reset_pitch_shift_button = nullptr;
+  juce::Label *Netplot_o_min_label = nullptr, *Netplot_o_min_pad = nullptr;
+  juce::Label *Netplot_opt_forest_pad = nullptr, *Netplot_opt_forest_label = nullptr, *Netplot_C_forest_label = nullptr;
+  juce::Label *Netplot_opt_show_mouse_pad = nullptr, *Netplot_opt_show_mouse_label = nullptr;
+  juce::Button* Netplot_opt_show_mouse = nullptr;
+  juce::Label *Netplot_opt_grid_pad = nullptr, *Netplot_opt_grid_label = nullptr;
+  juce::Button* Netplot_opt_grid = nullptr;
+  juce::Label *Netplot_opt_show_pitch_shift_pad = nullptr, *Netplot_opt_show_pitch_shift_label = nullptr;
+  juce::Button* Netplot_opt_show_pitch_shift = nullptr;
+  juce::Label *Netplot_opt_show_audio_pitch_shift_pad = nullptr, *Netplot_opt_show_audio_pitch_shift_label = nullptr;
+  juce::Button* Netplot_opt_show_audio_pitch_shift = nullptr;
+  juce::Label *Netplot_coef_label = nullptr, *Netplot_coef_pad = nullptr;
+  juce::Slider* Netplot_coef = nullptr;
+  juce::Label *Netplot_radius_oct_label = nullptr, *Netplot_radius_oct_pad = nullptr;
+  juce::Slider* Netplot_radius_oct = nullptr;
+  juce::Label *Netplot_opt_smooth_pad = nullptr, *Netplot_opt_smooth_label = nullptr;
+  juce::Button* Netplot_opt_smooth = nullptr;
+  juce::Label *Netplot_seuil_smooth_label = nullptr, *Netplot_seuil_smooth_pad = nullptr;
+  juce::Slider* Netplot_seuil_smooth = nullptr;
+  juce::Label *Netplot_opt_perspective_pad = nullptr, *Netplot_opt_perspective_label = nullptr;
+  juce::Button* Netplot_opt_perspective = nullptr;
+  juce::Label *Netplot_x_pp_label = nullptr, *Netplot_x_pp_pad = nullptr, *Netplot_y_pp_label = nullptr;
+  juce::Label *Netplot_y_pp_pad = nullptr, *Netplot_z_pp_label = nullptr, *Netplot_z_pp_pad = nullptr;
+  juce::Slider *Netplot_x_pp = nullptr, *Netplot_y_pp = nullptr, *Netplot_z_pp = nullptr;
+  juce::Label *Netplot_R2_label = nullptr, *Netplot_R2_pad = nullptr, *Netplot_C2_label = nullptr, *Netplot_C2_pad = nullptr;
+  juce::Slider *Netplot_R2 = nullptr, *Netplot_C2 = nullptr;
+  juce::Label *Netplot_x_min_label = nullptr, *Netplot_x_min_pad = nullptr, *Netplot_y_min_label = nullptr;
+  juce::Label *Netplot_y_min_pad = nullptr, *Netplot_z_min_label = nullptr, *Netplot_z_min_pad = nullptr;
+  juce::Label *Netplot_C_bg_label = nullptr, *Netplot_C_l_label = nullptr, *Netplot_C_ps_label = nullptr;
+  juce::Label *Netplot_C_ps2_label = nullptr, *Netplot_C_text_label = nullptr, *Netplot_C_select_label = nullptr;
+  juce::Label *Netplot_C_vs_label = nullptr, *Netplot_C_vol_label = nullptr, *Netplot_C_ann2_label = nullptr;
+  juce::Label* Netplot_C_ann3_label = nullptr;
 
   // Pages 4, 5, 19 and 20 (the chord list, the chord change, the chord-list file, the displacement
   // restriction): their buttons, toggles, path and labels.

@@ -126,7 +126,7 @@ void Com::Repaints() {
     if (trace) std::cout << "ask for tunplot-repaint()" << std::endl;
     Tunplot_Dessin->repaint();
   }
-  if (Netplot_Dessin && netplot->state > 0) {
+  if (Netplot_Dessin && netplot->changed > 0) {
     if (trace) std::cout << "ask for netplot-repaint()" << std::endl;
     Netplot_Dessin->repaint();
   }

@@ -48,7 +48,7 @@ juce::Label* Page_base::Make_label(const char* text) {
   return raw;
 }
 
-void Page_base::Lay_out(std::initializer_list<juce::Rectangle<int>> bounds) {
+void Page_base::Lay_out_in_order(std::initializer_list<juce::Rectangle<int>> bounds) {
   std::size_t i = 0;
   for (const juce::Rectangle<int>& b : bounds)
     if (i < owned.size()) owned[i++].control->setBounds(b);

@@ -44,7 +44,7 @@ class Page_base : public juce::Component {
   // A label of the page's own, no hub member: a text, or none for a label that only takes a place.
   juce::Label* Make_label(const char* text = "");
   // The page's controls, in the order they were made, take these bounds (x, y, width, height).
-  void Lay_out(std::initializer_list<juce::Rectangle<int>> bounds);
+  void Lay_out_in_order(std::initializer_list<juce::Rectangle<int>> bounds);
   // The page's sub-tabs, at the top, built depth first: Make_tabs reads the page's window colour once,
   // Add_tab gives each page (owned by the tab component, which detaches the pages not shown) that colour,
   // End_tabs then draws the bar with the page's look, shows it and, when given, runs `on_change` on each

@@ -44,7 +44,7 @@ struct Stepped_int_parameter : juce::AudioParameterInt {
 void Mark_dependents(Tuning& t) {
   if (Manager* m = t.p_manager) {
     if (m->tunplot) m->tunplot->changed = 1;
-    if (m->netplot) m->netplot->state = 1;
+    if (m->netplot) m->netplot->changed = 1;
     m->changed = 1;
   }
 }

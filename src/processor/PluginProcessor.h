@@ -28,6 +28,13 @@ class Parameters;
 class Pitch;
 class Tunplot;
 
+// The notes a test sequence holds, as the note-offs that end them.
+struct Test_notes {
+  static constexpr int capacity = 2;
+  unsigned char off[capacity][3]{};
+  int count = 0;
+};
+
 class Processor : public juce::AudioProcessor, public juce::AudioProcessorParameter::Listener {
  public:
   Processor();
@@ -112,7 +119,12 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   Midi_message mess_work;
   Midi_list L_midi_in;
   Midi_list L_midi_out;
-  int test_pitch_bend = 0, test_breath = 0, test_expression = 0;
+  // The test sequences' counters (pitch bend, breath, expression): 0 idle, else the next step. The panel
+  // starts one through Start_test; the block loop steps it.
+  std::atomic<int> test_pitch_bend{0}, test_breath{0}, test_expression{0};
+  // Starts a test sequence from its first step (message thread, under the tuning lock); a run still going
+  // first ends the notes it holds.
+  void Start_test(std::atomic<int>& counter);
   std::chrono::steady_clock::time_point time_block{};
   Tuning* tuning = nullptr;  // GUI side
   Manager* manager = nullptr;
@@ -139,7 +151,8 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   std::vector<int> L_n_work2;       // second candidate of a detector note
   std::vector<int> L_ln_min_copy;   // the lattice reference as the note-on road found it
   int source_midi = 0;              // 1 while the external-synthesizer selector's list is treated
-  int source_panel = 0;             // 1 while the views' and the manager's lists are treated
+  bool engine_fed = false;          // the last block fed the wavetable engine (opt_syn 1)
+  Test_notes test_held[3];          // the notes each test sequence has started and not yet ended
   Trace_queue trace_queue;          // lines the audio thread reports without a trace switch
   Gated_timer trace_printer{jobs, [this] { trace_queue.Print_pending(std::cout, std::cerr); }, 100};
   Posted_job settings_push{jobs, [this] { Push_settings_now(); }};
@@ -158,6 +171,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   void Test_sequences(Midi_list& block, double fs, int n);
   void Synth_stage(juce::AudioBuffer<float>& buffer);
   void Synth_input(int choice, const unsigned char* bytes, int n);
+  void Release_engine();  // pedals up and every key's note-off on the 16 channels
   void Load_meter(std::chrono::steady_clock::time_point start, double fs, int n);
   void Hand_off_to_link();
   void Write_output(juce::MidiBuffer& midi);

@@ -24,6 +24,23 @@ constexpr float engine_unit = 1.0f / 134217728.0f;  // the engine's samples have
 
 bool Link_sends(const Tuning& g) { return g.opt_external_connect == 1 && g.id_output != 10; }
 
+// Appends one event at the block's start, after the buffer's last. The framework's addEvent looks for the
+// place from the first event on, so a block of many events (a synthesizer's whole setting, 224 messages)
+// costs the square of their number; a channel message is laid out here as the buffer keeps its events
+// (sample position, size, bytes), anything else goes through addEvent.
+void Append_at_start(juce::MidiBuffer& out, const unsigned char* bytes, int n) {
+  if (n <= 0) return;
+  if (bytes[0] < 0x80 || bytes[0] >= 0xF0 || juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]) != n) {
+    out.addEvent(bytes, n, 0);
+    return;
+  }
+  const juce::int32 time = 0;
+  const juce::uint16 size = static_cast<juce::uint16>(n);
+  out.data.addArray(reinterpret_cast<const juce::uint8*>(&time), int(sizeof time));
+  out.data.addArray(reinterpret_cast<const juce::uint8*>(&size), int(sizeof size));
+  out.data.addArray(bytes, n);
+}
+
 }  // namespace
 
 void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy,
@@ -73,14 +90,34 @@ void Processor::Synth_input(int choice, const unsigned char* bytes, int n) {
   }
 }
 
+void Processor::Release_engine() {
+  if (!midisyn.ops->midi) return;
+  // The engine ignores the channel-mode controllers (120-127): every key is ended one by one.
+  for (int ch = 0; ch < 16; ++ch) {
+    const unsigned char status = static_cast<unsigned char>(0xB0 + ch);
+    for (unsigned char pedal : {64, 65}) {
+      const unsigned char off[3] = {status, pedal, 0};
+      midisyn.ops->midi(midisyn.instance, off, 3);
+    }
+    for (int key = 0; key < 128; ++key) {
+      const unsigned char off[3] = {static_cast<unsigned char>(0x80 + ch), static_cast<unsigned char>(key), 0};
+      midisyn.ops->midi(midisyn.instance, off, 3);
+    }
+  }
+}
+
 void Processor::Synth_stage(juce::AudioBuffer<float>& buffer) {
   const Tuning& g = *tuning;
   const int choice = tuning1->opt_syn;
+  // Leaving the wavetable engine: it is fed no more, so whatever it holds is released now, or it would
+  // sound on when it is chosen again.
+  if (choice != 1 && engine_fed && midisyn.started) Release_engine();
+  engine_fed = choice == 1 && midisyn.started;
   if (choice < 1 || midisyn.started == 0) {
     buffer.clear();
     return;
   }
-  if (g.verbose_MMms1 == 1) Print_Midi_Messages(Block_messages(), "MMms1: Input1 of midisyn");
+  if (Switch_value(g.verbose_MMms1) == 1) Print_Midi_Messages(Block_messages(), "MMms1: Input1 of midisyn");
   for (const Midi_list* list : {&L_block_test, &L_block})
     for (const Midi_message& m : *list)
       if (!m.empty() && m.size() <= std::size_t(max_engine_message)) Synth_input(choice, m.data(), int(m.size()));
@@ -91,7 +128,8 @@ void Processor::Synth_stage(juce::AudioBuffer<float>& buffer) {
     if (lock.owns_lock()) Move_messages(edsyn->L_midi_messages, L_midi_in);
   }
   if (!L_midi_in.empty()) {
-    if (g.verbose_MMms2 == 1) Print_Midi_Messages(L_midi_in, "MMms2: Input2 (internal messages) of midisyn");
+    if (Switch_value(g.verbose_MMms2) == 1)
+      Print_Midi_Messages(L_midi_in, "MMms2: Input2 (internal messages) of midisyn");
     if (verbose) trace_queue.Printf(false, " Processor:: edsyn->L_midi_messages.size()=%d", int(L_midi_in.size()));
     for (const Midi_message& m : L_midi_in) {
       if (m.size() > std::size_t(max_engine_message))
@@ -159,9 +197,9 @@ void Processor::Write_output(juce::MidiBuffer& out) {
     for (const Midi_message& m : *list) {
       if ((transform == 1 || transform == 2) && m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == 2) {
         const unsigned char converted[3] = {m[0], static_cast<unsigned char>(transform == 1 ? 11 : 7), m[2]};
-        out.addEvent(converted, 3, 0);
-      } else if (!m.empty()) {
-        out.addEvent(m.data(), int(m.size()), 0);
+        Append_at_start(out, converted, 3);
+      } else {
+        Append_at_start(out, m.data(), int(m.size()));
       }
     }
 }
@@ -170,9 +208,10 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
   if (verbose) trace_queue.Printf(false, " void Processor::processBlock ()");
   const auto start = std::chrono::steady_clock::now();
   const Tuning& g = *tuning;
-  if (g.verbose_MM1 == 1) Print_Midi_Messages(host_midi, "MM1. Input. Begin of processBlock");
-  if (g.opt_trivial_midi_transmit == 1) {
-    if (g.verbose_MM3 == 1) Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock. With opt_trivial_midi_transmit = 1");
+  if (Switch_value(g.verbose_MM1) == 1) Print_Midi_Messages(host_midi, "MM1. Input. Begin of processBlock");
+  if (Switch_value(g.opt_trivial_midi_transmit) == 1) {
+    if (Switch_value(g.verbose_MM3) == 1)
+      Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock. With opt_trivial_midi_transmit = 1");
     return;
   }
   if (verbose) {
@@ -193,39 +232,33 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
       pitch1->Detect_pitch(x ? x + pos : nullptr, std::min(piece, n - pos), fs, ch);
   }
 
-  Drain_source(pitch1->L_midi, nullptr, g.verbose_MMpitch1, "MMpitch1: internal midi messages from pitch1", nullptr,
-               false);
-  // The views and the manager write their note-on groups in the controller form whatever the position-code
-  // setting, so their position controllers are read whatever it is.
-  source_panel = 1;
-  Drain_source(tunplot->L_midi, &tunplot->mtx_midi, g.verbose_MMtunplot,
+  Drain_source(pitch1->L_midi, nullptr, Switch_value(g.verbose_MMpitch1),
+               "MMpitch1: internal midi messages from pitch1", nullptr, false);
+  Drain_source(tunplot->L_midi, &tunplot->mtx_midi, Switch_value(g.verbose_MMtunplot),
                "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
-  Drain_source(netplot->L_midi, &netplot->mtx_L_midi, g.verbose_MMnetplot,
+  Drain_source(netplot->L_midi, &netplot->mtx_midi, Switch_value(g.verbose_MMnetplot),
                "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
-  source_panel = 0;
-  Drain_source(musician->L_midi, &musician->mtx_midi, g.verbose_MMmusician,
+  Drain_source(musician->L_midi, &musician->mtx_midi, Switch_value(g.verbose_MMmusician),
                "MMmusician: internal midi messages from musician", "musician try_lock fails", false);
-  source_panel = 1;
-  Drain_source(manager->L_midi, &manager->mtx_L_midi, g.verbose_MMmanager,
+  Drain_source(manager->L_midi, &manager->mtx_L_midi, Switch_value(g.verbose_MMmanager),
                "MMmanager: internal midi messages from manager", "try_lock fails", false);
-  source_panel = 0;
-  Drain_source(tuning->L_midi, &tuning->mtx_L_midi, g.verbose_MMtuning, "MMtuning: internal midi messages from tuning",
-               "try_lock fails", false);
-  Drain_source(tuning1->L_midi, &tuning1->mtx_L_midi, g.verbose_MMtuning1,
+  Drain_source(tuning->L_midi, &tuning->mtx_L_midi, Switch_value(g.verbose_MMtuning),
+               "MMtuning: internal midi messages from tuning", "try_lock fails", false);
+  Drain_source(tuning1->L_midi, &tuning1->mtx_L_midi, Switch_value(g.verbose_MMtuning1),
                "MMtuning1: internal midi messages from tuning1", "try_lock fails", false);
-  source_midi = 1;  // the pitch-bend range setting passes from this source only
-  Drain_source(midi->L_midi_messages, &midi->mtx_L_midi_messages, g.verbose_MMmidi,
+  source_midi = 1;  // the selector's range setting and sound controllers pass from this source only
+  Drain_source(midi->L_midi_messages, &midi->mtx_L_midi_messages, Switch_value(g.verbose_MMmidi),
                "MMmidi: internal midi messages from midi", "try_lock fails", false);
   source_midi = 0;
   if (g.opt_external_connect != 0 && g.id_input != 10)
-    Drain_source(tuning1->EC_in, &tuning1->mtx_EC_in, g.verbose_MMEC, "MMEC: internal midi messages from EC_in",
-                 "try_lock fails", true);
+    Drain_source(tuning1->EC_in, &tuning1->mtx_EC_in, Switch_value(g.verbose_MMEC),
+                 "MMEC: internal midi messages from EC_in", "try_lock fails", true);
 
-  if (g.verbose_MM2 == 1) Print_Midi_Messages(L_block, "MM2. Input. Middle of processBlock");
+  if (Switch_value(g.verbose_MM2) == 1) Print_Midi_Messages(L_block, "MM2. Input. Middle of processBlock");
 
   for (const auto event : host_midi) {
     if (verbose) trace_queue.Printf(false, ".");
-    if (g.opt_scan_midicontrol == 1 && Midi_control_filter(event.data, event.numBytes)) continue;
+    if (Switch_value(g.opt_scan_midicontrol) == 1 && Midi_control_filter(event.data, event.numBytes)) continue;
     mess_host.assign(event.data, event.data + event.numBytes);
     Recycle_messages(L_midi_out);
     Treatment_midi_message(mess_host, L_midi_out);
@@ -237,7 +270,7 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
   Load_meter(start, fs, n);
   Hand_off_to_link();
   Write_output(host_midi);
-  if (g.verbose_MM3 == 1) Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock.");
+  if (Switch_value(g.verbose_MM3) == 1) Print_Midi_Messages(host_midi, "MM3. Ouput. End of processblock.");
   Recycle_messages(L_block_test);
   Recycle_messages(L_block);
 }

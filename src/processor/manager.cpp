@@ -101,7 +101,7 @@ bool Manager::Meter_tick() const { return tuning->meter_period > 0 && tick % tun
 
 void Manager::Mark_views() {
   if (tunplot) tunplot->changed = 1;
-  if (netplot) netplot->state = 1;
+  if (netplot) netplot->changed = 1;
 }
 
 void Manager::Exchange() {
@@ -273,7 +273,7 @@ void Manager::Data_manager_to_processor() {
     a.opt_sustain = g.opt_sustain;
     a.opt_pre_filter = g.opt_pre_filter;
     if (user_changed(g.hold, seen.hold)) a.hold = g.hold;
-    a.opt_no_pitchbend = g.opt_no_pitchbend;
+    a.opt_no_pitchbend = g.opt_no_pitchbend.load();
     a.opt_syn = g.opt_syn;
     a.opt_transform_midi_out = g.opt_transform_midi_out;
 

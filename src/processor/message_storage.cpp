@@ -33,8 +33,10 @@ void Append_message(Midi_list& list, const unsigned char* bytes, std::size_t n) 
 
 void Recycle_messages(Midi_list& list) {
   Midi_list& spares = Spares();
+  // Only storage that fits any message of up to message_reserve bytes is kept: a two-byte program change
+  // that another thread made would otherwise come back to carry a controller and allocate.
   for (Midi_message& m : list)
-    if (spares.size() < spare_limit && m.capacity() > 0) spares.push_back(std::move(m));
+    if (spares.size() < spare_limit && m.capacity() >= message_reserve) spares.push_back(std::move(m));
   list.clear();
 }
 

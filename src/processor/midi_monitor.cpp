@@ -22,7 +22,7 @@ void Processor::Print_Midi_Messages(const Midi_list& list, const char* title) {
       1e9;
   for (const Midi_message& m : list) {
     const bool breath = m.size() >= 2 && (m[0] & 0xF0) == 0xB0 && (m[1] == 2 || m[1] == 34);
-    if (tuning->opt_MM_filter == 1 && breath) continue;
+    if (Switch_value(tuning->opt_MM_filter) == 1 && breath) continue;
     char hex[4];
     for (unsigned char b : m) {
       std::snprintf(hex, sizeof hex, "%02x,", b);

@@ -21,7 +21,7 @@ void Processor::Add_STM_message_note_on(int mode, int ch_in, int key_in, const s
     sysex[N_primes + 4] = 0xF7;
     Append_message(list, sysex, sizeof sysex);
   }
-  const int v = tuning->opt_no_pitchbend == 1 ? 8192 : Bend_value(d);
+  const int v = Switch_value(tuning->opt_no_pitchbend) == 1 ? 8192 : Bend_value(d);
   Append_message(list, {static_cast<unsigned char>(0xE0 + n), static_cast<unsigned char>(v % 128),
                         static_cast<unsigned char>(v / 128)});
   Append_message(list, {static_cast<unsigned char>(0xB0 + n), 2, Data_byte(vel)});

@@ -198,7 +198,8 @@ void Processor::Note_on_road(int c, int k, int v, Midi_list& results) {
     t.L_bend_ch[std::size_t(c)] = -10.0;
     t.changed = 1;
   }
-  Add_STM_message_note_on(tuning->opt_STM_mode, ch_in, key_in, L_n_work, t.leader, t.ch_out, key_out, v, pitch_out - key_out, results);
+  Add_STM_message_note_on(Switch_value(tuning->opt_STM_mode), ch_in, key_in, L_n_work, t.leader, t.ch_out, key_out, v,
+                          pitch_out - key_out, results);
 }
 
 // A note of the pitch detector: the lattice candidate nearest the detected pitch, or, with the slide
@@ -292,7 +293,7 @@ void Processor::Note_off_road(int c, int k, bool toggled, Midi_list& results, bo
   }
   if (verbose)
     trace_queue.Printf(false, " Lirvane, Processor::processBlock, note off ch_out=%d, key_out=%d", ch_out, key_out);
-  Add_STM_message_note_off(tuning->opt_STM_mode, c, k, ch_out, key_out, results);
+  Add_STM_message_note_off(Switch_value(tuning->opt_STM_mode), c, k, ch_out, key_out, results);
 }
 
 void Processor::Pitch_bend_road(int c, int l, int m, Midi_list& results) {
@@ -333,8 +334,8 @@ void Processor::Pitch_bend_road(int c, int l, int m, Midi_list& results) {
 void Processor::Controller_road(int c, int n, int v, Midi_list& results) {
   Tuning& t = *tuning1;
   const unsigned char bytes[3] = {Status(0xB0, c), static_cast<unsigned char>(n), static_cast<unsigned char>(v)};
-  if (source_midi && Midi::Is_pitch_bend_range_controller(n)) {
-    // The external synthesizer's pitch-bend range setting passes to it untouched.
+  if (source_midi && Midi::Passes_treatment(n)) {
+    // The external synthesizer's range setting and sound controllers reach it untouched, on every channel.
     Append_message(results, bytes, 3);
     return;
   }
@@ -395,8 +396,9 @@ void Processor::Controller_road(int c, int n, int v, Midi_list& results) {
     default:
       break;
   }
-  // The position code by controllers.
-  if (tuning->opt_STM_mode == 0 || source_panel)
+  // The position code by controllers: read when this instance speaks it, and always on a channel that has
+  // announced it (controller 14 = 3), as the groups the panel sends again do whatever the instance's form.
+  if (Switch_value(tuning->opt_STM_mode) == 0 || t.L_mode_ch[std::size_t(c)] == 3)
     for (int i = 0; i < N_primes; ++i)
       if (n == code_Midi_Ln[std::size_t(i)]) t.L_Ln_ch[std::size_t(c)][std::size_t(i)] = Exponent_of_byte(v);
 }

@@ -8,4 +8,5 @@ add_library(lirvane_pitch STATIC
   ${CMAKE_CURRENT_LIST_DIR}/serial_link.cpp)
 target_include_directories(lirvane_pitch PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(lirvane_pitch PRIVATE ${LIRVANE_WARNINGS})
+target_link_libraries(lirvane_pitch PUBLIC lirvane_tuning)  # the user's alert
 target_link_libraries(lirvane_core INTERFACE lirvane_pitch)

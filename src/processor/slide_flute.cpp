@@ -6,6 +6,7 @@
 
 #include "processor/pitch.h"
 #include "processor/serial_link.h"
+#include "tuning/alert.h"
 
 #ifdef __APPLE__
 #include <dirent.h>
@@ -46,8 +47,12 @@ void Pitch::set_slider_to_pos() {
     std::string report;
     fd = init_serialport(nom_fichier_USB, report);
     if (fd == -1) {
-      // Reported once per device chosen, and no wait: the slider and the servo step call this on every move.
-      if (serial_reported != nom_fichier_USB) std::cerr << report << std::endl;
+      // Told once per device chosen (console and alert), and no wait: the slider and the servo step call
+      // this on every move.
+      if (serial_reported != nom_fichier_USB) {
+        std::cerr << report << std::endl;
+        Show_alert("Error", report, {}, nullptr);
+      }
       serial_reported = nom_fichier_USB;
       return;  // the move is dropped
     }

@@ -66,6 +66,16 @@ public:
   static bool Is_pitch_bend_range_controller(int controller) {
     return controller == 101 || controller == 100 || controller == 6 || controller == 38;
   }
+  // The seven sound controllers of a choice (volume, reverb, chorus, saturation, vibrato rate, depth and
+  // delay): set per channel by the selector, so they keep their channel like the range setting.
+  static bool Is_sound_controller(int controller) {
+    return controller == 7 || controller == 91 || controller == 93 || controller == 92 || controller == 76 ||
+           controller == 77 || controller == 78;
+  }
+  // What the note treatment passes unchanged, on its channel, from this list.
+  static bool Passes_treatment(int controller) {
+    return Is_pitch_bend_range_controller(controller) || Is_sound_controller(controller);
+  }
 
   // The cascade's hooks (see synth/instrument_selection.h).
   static constexpr const char* trace_name = "Midi";

@@ -19,7 +19,7 @@ void Set_views_octave_range(Processor* p, int o_min, int o_max) {
   if (Netplot* n = p->netplot) {
     n->o_min = o_min;
     n->o_max = o_max;
-    n->state = 1;
+    n->changed = 1;
   }
 }
 

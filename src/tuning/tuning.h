@@ -23,6 +23,10 @@ class Manager;
 class Processor;
 struct lvnet_conn;  // the network link's connection record
 class EC_Sender;    // the network link's sender
+// A switch that one thread writes and another reads whole, without a lock: only its own value matters, so
+// a relaxed load is enough.
+inline int Switch_value(const std::atomic<int>& s) { return s.load(std::memory_order_relaxed); }
+
 class Tuning;
 
 // MIDI message: status byte first. Every producer of internal MIDI owns one list and one mutex.
@@ -193,18 +197,20 @@ class Tuning {
   int opt_transform_midi_out = 0;
 
   int verbose = 0;
-  int verbose_MM1 = 0, verbose_MMpitch1 = 0, verbose_MMtunplot = 0, verbose_MMnetplot = 0;
-  int verbose_MMmusician = 0, verbose_MMmanager = 0, verbose_MMtuning = 0, verbose_MMtuning1 = 0;
-  int verbose_MMmidi = 0, verbose_MMEC = 0, verbose_MM2 = 0, verbose_MM3 = 0;
-  int verbose_MMms1 = 0, verbose_MMms2 = 0;
+  // The monitor's print points and filter and the MIDI switches below are read by the audio thread from
+  // the GUI-side tuning on every block, without a lock (Switch_value).
+  std::atomic<int> verbose_MM1{0}, verbose_MMpitch1{0}, verbose_MMtunplot{0}, verbose_MMnetplot{0};
+  std::atomic<int> verbose_MMmusician{0}, verbose_MMmanager{0}, verbose_MMtuning{0}, verbose_MMtuning1{0};
+  std::atomic<int> verbose_MMmidi{0}, verbose_MMEC{0}, verbose_MM2{0}, verbose_MM3{0};
+  std::atomic<int> verbose_MMms1{0}, verbose_MMms2{0};
   std::string s_MM = "no message yet";
   std::mutex mtx_s_MM;
   std::atomic<std::uint8_t> refresh_MM{0};
-  int opt_MM_filter = 0;
-  int opt_scan_midicontrol = 0;
-  int opt_trivial_midi_transmit = 0;
-  int opt_no_pitchbend = 0;
-  int opt_STM_mode = 0;
+  std::atomic<int> opt_MM_filter{0};
+  std::atomic<int> opt_scan_midicontrol{0};
+  std::atomic<int> opt_trivial_midi_transmit{0};
+  std::atomic<int> opt_no_pitchbend{0};
+  std::atomic<int> opt_STM_mode{0};
 
   // Chord change.
   int opt_candidate = 0;

@@ -71,7 +71,7 @@ void Edit_switch(Tuning& t) {
     if (np && np->opt_forest == 0) {
       np->opt_forest = 1;
       Toggle(c.Netplot_opt_forest, true);
-      np->state = 1;
+      np->changed = 1;
     }
     if (c.Tuning_name_temper) c.Tuning_name_temper->setText(t.name_temper, true);
   } else {
@@ -83,7 +83,7 @@ void Edit_switch(Tuning& t) {
     if (np && np->opt_forest == 1) {
       np->opt_forest = 0;
       Toggle(c.Netplot_opt_forest, false);
-      np->state = 1;
+      np->changed = 1;
     }
     Editing_controls(c, false);
   }

@@ -32,6 +32,7 @@ struct Chords : Panel_test {
     }
     return *b;
   }
+  static Midi_list Run(Processor& q, const Midi_list& in = {}) { return Block_of(q, in, block); }
   static Midi_message On(int key, int vel) { return {0x90, Bytes::value_type(key), Bytes::value_type(vel)}; }
   static Midi_message Off(int key) { return {0x80, Bytes::value_type(key), 0}; }
 
@@ -72,8 +73,8 @@ Midi_list Joined(Midi_list a, const Midi_list& b) {
 
 TEST_F(Chords, TwoInstancesChordIsReVoicedRecordedAndPlayedAgainWithItsBendsInEachPositionMode) {
   Processor& a = *p;
-  Midi_list out_a = Joined(Block_of(a, {On(60, 40)}), Block_of(a, {On(67, 100)}));
-  Midi_list out_b = Block_of(B(), {On(64, 60)});
+  Midi_list out_a = Joined(Run(a, {On(60, 40)}), Run(a, {On(67, 100)}));
+  Midi_list out_b = Run(B(), {On(64, 60)});
   const auto first = Keys_and_bends(Joined(out_a, out_b));
   EXPECT_EQ(first, (std::multiset<std::pair<int, int>>{{60, 8192}, {67, 8272}, {64, 7632}}));
   Tick();
@@ -81,8 +82,8 @@ TEST_F(Chords, TwoInstancesChordIsReVoicedRecordedAndPlayedAgainWithItsBendsInEa
   Move("Manager_vel_chord", 90);
   EXPECT_EQ(M().vel_chord, 67) << "40 - 100 + 127";
   EXPECT_EQ(Find<juce::Slider>("Manager_vel_chord")->getValue(), 67);
-  out_a = Block_of(a);
-  out_b = Block_of(*b);
+  out_a = Run(a);
+  out_b = Run(*b);
   std::map<int, int> vel;
   for (const Note& n : lirvane1->L_notes) vel[n.key_in] = n.vel;
   EXPECT_EQ(vel, (std::map<int, int>{{60, 67}, {64, 87}, {67, 127}}));
@@ -104,13 +105,13 @@ TEST_F(Chords, TwoInstancesChordIsReVoicedRecordedAndPlayedAgainWithItsBendsInEa
     SCOPED_TRACE(mode);
     Midi_list off_a, off_b;  // each note ended by the instance that plays it
     for (const Note& n : lirvane1->L_notes) (n.owner == a.owner_id ? off_a : off_b).push_back(Off(n.key_in));
-    Block_of(a, off_a);
-    Block_of(*b, off_b);
+    Run(a, off_a);
+    Run(*b, off_b);
     ASSERT_TRUE(lirvane1->L_notes.empty());
     Tick();
     p->tuning->opt_STM_mode = mode;
     Click("Play_chord_button");
-    EXPECT_EQ(Keys_and_bends(Block_of(a)), first) << "the stored positions, not chosen afresh";
+    EXPECT_EQ(Keys_and_bends(Run(a)), first) << "the stored positions, not chosen afresh";
     ASSERT_EQ(lirvane1->L_notes.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
       EXPECT_EQ(lirvane1->L_notes[i].L_n + lirvane1->Ln_min, chord[i].L_n);
@@ -171,11 +172,11 @@ TEST_F(Chords, TypingRenamesAtEveryKeystrokeAndAnEmptiedFieldKeepsTheLastName) {
 }
 
 TEST_F(Chords, ChoosingAChordPlaysItWhenAskedAndARefreshNeverPlays) {
-  Block_of(*p, {On(60, 90)});
+  Run(*p, {On(60, 90)});
   Tick();
   List({"a", "with a note"}, 0);
   Click("Record_chord_button");  // chord 0 holds the sounding note
-  Block_of(*p, {Off(60)});
+  Run(*p, {Off(60)});
   Tick();
   M().L_midi.clear();
 
@@ -225,7 +226,7 @@ TEST_F(Chord_file, TheInitialListExportsExactlyAndTheDialogIsASaveDialog) {
 }
 
 TEST_F(Chord_file, ExportThenImportRestoresBothListsAndKeepsTheSelectionWithin) {
-  Block_of(*p, {On(60, 90), On(64, 70)});
+  Run(*p, {On(60, 90), On(64, 70)});
   Tick();
   List({"c major", "b", "c", "d", "e"}, 0);
   Click("Record_chord_button");
@@ -371,7 +372,7 @@ TEST_F(Chords, KeyWindowAndShiftRangeAreBoundedAndRaiseTheChangedLevel) {
 }
 
 TEST_F(Chords, ChangeChordMovesOneNoteAtTheNextBlockOrOnlySaysItFoundNone) {
-  Block_of(*p, {On(60, 90), On(64, 80)});
+  Run(*p, {On(60, 90), On(64, 80)});
   Tick();
   testing::internal::CaptureStdout();
   p->tuning->ch_in = 5;
@@ -382,7 +383,7 @@ TEST_F(Chords, ChangeChordMovesOneNoteAtTheNextBlockOrOnlySaysItFoundNone) {
 
   p->tuning->ch_in = 0;
   Click("Change_chord_button");
-  const Midi_list out = Block_of(*p);
+  const Midi_list out = Run(*p);
   std::set<int> keys;
   for (const Note& n : lirvane1->L_notes) keys.insert(n.key_in);
   ASSERT_EQ(keys.size(), 2u);
@@ -400,7 +401,7 @@ TEST_F(Chords, ChangeChordMovesOneNoteAtTheNextBlockOrOnlySaysItFoundNone) {
 // ---- Pictures
 
 TEST_F(Chords, PagesArePictured) {
-  Block_of(*p, {On(60, 90), On(64, 80)});
+  Run(*p, {On(60, 90), On(64, 80)});
   Tick();
   List({"c major", "other"}, 0);
   Show_tabs({"1 Temperaments", "2 Chords", "1 Save/Load"});

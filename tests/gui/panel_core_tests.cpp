@@ -524,17 +524,17 @@ TEST_F(Controls, AColourPickedInTheSelectorReachesTheModelWithItsAlpha) {
   auto* button = root().Make<ColourChangeButton>(&Com::Netplot_C_bg, "Netplot_C_bg", &hub());
   button->callback = &Com::Process_message_Netplot_C_bg;
   button->setBounds(10, 10, 40, 24);
-  p->netplot->state = 0;
+  p->netplot->changed = 0;
   const int before = p->netplot->C_bg;
   Click("Netplot_C_bg");
   juce::ColourSelector* selector = Open_selector();
   ASSERT_NE(selector, nullptr);
-  EXPECT_EQ(p->netplot->state, 0) << "opening the selector calls nothing";
+  EXPECT_EQ(p->netplot->changed, 0) << "opening the selector calls nothing";
   EXPECT_EQ(p->netplot->C_bg, before);
   selector->setCurrentColour(juce::Colour(0x80112233u));
   Deliver();
   EXPECT_EQ(juce::uint32(p->netplot->C_bg), 0x80112233u);
-  EXPECT_EQ(p->netplot->state, 1);
+  EXPECT_EQ(p->netplot->changed, 2) << "a settings change";
   editor->removeFromDesktop();
 }
 

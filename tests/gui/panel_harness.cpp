@@ -170,8 +170,10 @@ juce::Image Panel_test::Paint(const juce::String& id) {
   return c->createComponentSnapshot(c->getLocalBounds());
 }
 
-Midi_list Panel_test::Block_of(Processor& q, const Midi_list& in) {
-  juce::AudioBuffer<float> audio(std::max(q.getTotalNumInputChannels(), q.getTotalNumOutputChannels()), block);
+Midi_list Panel_test::Block(const Midi_list& in) { return Block_of(*p, in, block); }
+
+Midi_list Panel_test::Block_of(Processor& q, const Midi_list& in, int n) {
+  juce::AudioBuffer<float> audio(std::max(q.getTotalNumInputChannels(), q.getTotalNumOutputChannels()), n);
   audio.clear();
   juce::MidiBuffer midi;
   for (const Midi_message& m : in) midi.addEvent(m.data(), int(m.size()), 0);

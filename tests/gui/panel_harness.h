@@ -61,9 +61,10 @@ struct Panel_test : testing::Test {
   void Mouse(const juce::String& id, float x, float y, Mouse_kind kind);
   juce::Image Paint(const juce::String& id);  // the component painted into an image
 
-  // One block through the instance (or another one); returns its MIDI out.
-  Midi_list Block(const Midi_list& midi = {}) { return Block_of(*p, midi); }
-  static Midi_list Block_of(Processor& q, const Midi_list& midi = {});
+  // One block through the instance; returns its MIDI out.
+  Midi_list Block(const Midi_list& midi = {});
+  // One block of n samples through any instance (another one beside the editor's).
+  static Midi_list Block_of(Processor& q, const Midi_list& midi, int n);
   // The editor painted into build/tests/gui/<edition>/<name>.png; returns the file.
   juce::File Picture(const juce::String& name);
 };

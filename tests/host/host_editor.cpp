@@ -43,7 +43,9 @@ bool Editor_window::picture(const juce::File& png) {
     const auto image = juce::ImageFileFormat::loadFrom(png);
     if (!image.isValid()) return false;
     hits = samples = 0;
-    for (int y = 0; y < image.getHeight(); y += 8)
+    // Below the two views that the root page shows side by side at its top (their own background is
+    // black): the tabs, drawn on the look and feel's background.
+    for (int y = 470; y < image.getHeight(); y += 8)
       for (int x = 0; x < image.getWidth(); x += 8, ++samples)
         if (image.getPixelAt(x, y).withAlpha(1.0f) == background) ++hits;
   }

@@ -18,8 +18,8 @@ class Editor_window {
   juce::AudioProcessorEditor* editor() const { return ed.get(); }
 
   // Writes the screen at the editor's place to `png` and tells whether the editor drew: the look and
-  // feel's background covers most of it. An embedded editor may take a moment to appear, so the picture
-  // is taken again until it shows (at most 10 s).
+  // feel's background covers most of it below the two views. An embedded editor may take a moment to
+  // appear, so the picture is taken again until it shows (at most 10 s).
   bool picture(const juce::File& png);
   void click(int x, int y);  // editor coordinates, a left click through the X server
 

@@ -8,12 +8,9 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-#ifdef __APPLE__
-#include <util.h>
-#else
-#include <pty.h>
-#endif
 
+#include "../support/servo_pty.h"
+#include "../tuning/alert_recorder.h"
 #include "processor/pitch.h"
 
 namespace {
@@ -24,33 +21,6 @@ void Count_pause(std::chrono::milliseconds d) {
   EXPECT_EQ(d, std::chrono::milliseconds(500));
   pauses++;
 }
-
-// The servo's end of the line: the master side of a pseudo-terminal whose slave path the Pitch opens.
-struct Servo {
-  int master = -1, slave = -1;
-  std::string path;
-  Servo() {
-    char name[256];
-    if (openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
-  }
-  ~Servo() { Unplug(); }
-  void Unplug() {
-    if (master != -1) close(master);
-    if (slave != -1) close(slave);
-    master = slave = -1;
-  }
-  // The bytes received, read one at a time until the line stays quiet for 100 ms.
-  std::vector<int> Received() {
-    std::vector<int> bytes;
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, 100) == 1) {
-      unsigned char b;
-      if (read(master, &b, 1) != 1) break;
-      bytes.push_back(b);
-    }
-    return bytes;
-  }
-};
 
 struct SlideFlute : ::testing::Test {
   Servo servo;
@@ -181,6 +151,7 @@ TEST(SlideFluteLink, MissingDeviceIsReportedOnceAndDoesNotStallTheMoves) {
 
 // Choosing another device that is missing too is news; moving again on the same one is not.
 TEST(SlideFluteLink, EachMissingDeviceChosenIsReportedOnce) {
+  Alert_recorder alerts;
   Pitch p(0);
   p.pause_after_open = Count_pause;
   const std::string unable = "init_serialport: Unable to open port : " + std::string(strerror(ENOENT)) + "\n";
@@ -199,9 +170,16 @@ TEST(SlideFluteLink, EachMissingDeviceChosenIsReportedOnce) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << m.path;
     EXPECT_EQ(p.fd, -1);
   }
+  // The user is told the same, once per report, with one "OK" button.
+  ASSERT_EQ(alerts.shown().size(), 3u);
+  for (const Recorded_alert& a : alerts.shown()) {
+    EXPECT_EQ(a.message + "\n", unable);
+    EXPECT_TRUE(a.buttons.empty());
+  }
 }
 
 TEST(SlideFluteLink, DeviceThatIsNoTerminalIsRefused) {
+  Alert_recorder alerts;
   Pitch p(0);
   p.nom_fichier_USB = "/dev/null";
   testing::internal::CaptureStderr();
@@ -209,6 +187,8 @@ TEST(SlideFluteLink, DeviceThatIsNoTerminalIsRefused) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "init_serialport: Couldn't get term attributes: " + std::string(strerror(ENOTTY)) + "\n");
   EXPECT_EQ(p.fd, -1);
+  ASSERT_EQ(alerts.shown().size(), 1u);
+  EXPECT_EQ(alerts.shown()[0].message.rfind("init_serialport: Couldn't get term attributes", 0), 0u);
 }
 
 TEST(SlideFluteLink, EmptyPathTakesTheSystemDefaultDevice) {

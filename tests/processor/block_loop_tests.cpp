@@ -2,8 +2,10 @@
 // MIDI-control commands, the link's hand-off, the output conversion, the test sequences, the meter and
 // the monitor text.
 #include <cmath>
+#include <set>
 
 #include "display/tunplot.h"
+#include "../support/note_balance.h"
 #include "notes_fixture.h"
 #include "processor/trace_queue.h"
 #include "state/parameters.h"
@@ -51,12 +53,38 @@ TEST_F(Block_loop, HostNotesComeAfterTheInternalSourcesAndAllLeaveAtTheBlockStar
   EXPECT_EQ(notes, (Messages{{0x90, 60, 100}, {0x91, 67, 100}}));
 }
 
-TEST_F(Block_loop, PitchBendRangeSettingPassesFromTheSelectorOnly) {
+TEST_F(Block_loop, SelectorsRangeSettingAndSoundControllersPassOnTheirChannelFromItsListOnly) {
   Processor p;
   const Messages range = {{0xB0, 101, 0}, {0xB0, 100, 0}, {0xB0, 6, 2}, {0xB0, 38, 0}};
-  p.midi->L_midi_messages = Midi_list(range.begin(), range.end());
-  EXPECT_EQ(block(p, {}), range);
-  EXPECT_EQ(block(p, range), Messages{});
+  // Volume, reverb, chorus, saturation and the vibrato's rate, depth and delay, on a channel no note uses.
+  const Messages sound = {{0xB5, 7, 80}, {0xB5, 91, 100}, {0xB5, 93, 127}, {0xB5, 92, 0},
+                          {0xB5, 76, 1},  {0xB5, 77, 2},   {0xB5, 78, 3}};
+  for (const Messages* from_selector : {&range, &sound}) {
+    p.midi->L_midi_messages = Midi_list(from_selector->begin(), from_selector->end());
+    EXPECT_EQ(block(p, {}), *from_selector);
+    EXPECT_EQ(block(p, *from_selector), Messages{}) << "from the host: no note sounds, so no output channel";
+  }
+}
+
+TEST_F(Block_loop, TheOutputBufferHoldsEveryMessageWholeAtTheBlockStartInOrder) {
+  Processor p;
+  p.tuning->opt_STM_mode = 1;  // a SysEx amid the channel messages
+  p.midi->L_midi_messages = {{0xC5, 4}, {0xB5, 7, 80}};
+  juce::AudioBuffer<float> audio(2, 64);
+  juce::MidiBuffer midi;
+  midi.addEvent(C4.data(), 3, 33);
+  p.processBlock(audio, midi);
+  // The same messages placed by the framework itself, one by one.
+  juce::MidiBuffer expected;
+  for (const Bytes& m : Messages{{0xC5, 4},
+                                 {0xB5, 7, 80},
+                                 {0xF0, 0x7E, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7},
+                                 {0xE0, 0, 64},
+                                 {0xB0, 2, 100},
+                                 {0x90, 60, 100}})
+    expected.addEvent(m.data(), int(m.size()), 0);
+  ASSERT_EQ(midi.data.size(), expected.data.size());
+  EXPECT_TRUE(std::equal(midi.data.begin(), midi.data.end(), expected.data.begin()));
 }
 
 TEST_F(Block_loop, LinkInputIsMutedAndNeverSentBack) {
@@ -171,6 +199,33 @@ TEST_F(Block_loop, PitchBendTestSequenceStepsAt44100And512) {
   EXPECT_EQ(raised, 60);
 }
 
+TEST_F(Block_loop, TestSequenceRestartedMidRunFirstEndsTheNotesItHeld) {
+  struct Case {
+    std::atomic<int> Processor::*counter;
+    Messages owed;  // the restart block's first messages, the run's own note-offs
+  };
+  const Case cases[] = {{&Processor::test_pitch_bend, {{0x80, 60, 0}, {0x81, 62, 0}}},
+                        {&Processor::test_breath, {{0x80, 60, 50}, {0x81, 67, 0}}},
+                        {&Processor::test_expression, {{0x80, 60, 50}, {0x81, 67, 0}}}};
+  for (const Case& c : cases) {
+    Processor p;
+    p.setRateAndBufferSizeDetails(44100.0, 512);
+    Note_balance notes;
+    auto count = [&](const Messages& out) { notes.Count(out); };
+    p.Start_test(p.*c.counter);
+    for (int step = 1; step <= 50; ++step) count(block(p, {}, 512));
+    p.Start_test(p.*c.counter);
+    const Messages restart = block(p, {}, 512);
+    ASSERT_GE(restart.size(), c.owed.size());
+    EXPECT_EQ(Messages(restart.begin(), restart.begin() + std::ptrdiff_t(c.owed.size())), c.owed);
+    count(restart);
+    for (int step = 2; step <= 90; ++step) count(block(p, {}, 512));
+    EXPECT_EQ(p.*c.counter, 0);
+    for (const auto& [note, n] : notes.sounding)
+      EXPECT_EQ(n, 0) << "channel " << note.first << " key " << note.second;
+  }
+}
+
 TEST_F(Block_loop, LoadMeterCountsBlocksAndKeepsAPeak) {
   Processor p;
   p.setRateAndBufferSizeDetails(48000.0, 64);
@@ -190,19 +245,33 @@ void Fake_run(aplug_handle, int32_t**, int32_t** out, int32_t n) {
 }
 void Fake_midi(aplug_handle, const uint8_t* data, size_t len) { engine_midi.emplace_back(data, data + len); }
 
+// The recording engine in place of the instance's own while it lives, started with 64-frame buffers.
+struct Fake_engine {
+  Processor& p;
+  aplug_ops fake{};
+  const aplug_ops* real;
+  int handle = 0;
+  explicit Fake_engine(Processor& p_) : p(p_), real(p_.midisyn.ops) {
+    fake.run = Fake_run;
+    fake.midi = Fake_midi;
+    p.midisyn.ops = &fake;
+    p.midisyn.instance = &handle;
+    EXPECT_TRUE(p.midisyn.Allocate_buffers(2, 64));
+    p.midisyn.started = 1;
+    p.engine_block_frames = 64, p.engine_outputs = 2;
+    engine_calls.clear(), engine_midi.clear();
+  }
+  ~Fake_engine() {
+    p.midisyn.started = 0;
+    p.midisyn.Free_buffers();
+    p.midisyn.instance = nullptr;
+    p.midisyn.ops = real;
+  }
+};
+
 TEST_F(Block_loop, HostBlockLongerThanPreparedIsRenderedInPieces) {
   Processor p;
-  aplug_ops fake{};
-  fake.run = Fake_run;
-  fake.midi = Fake_midi;
-  const aplug_ops* real = p.midisyn.ops;
-  p.midisyn.ops = &fake;
-  int handle = 0;
-  p.midisyn.instance = &handle;
-  ASSERT_TRUE(p.midisyn.Allocate_buffers(2, 64));
-  p.midisyn.started = 1;
-  p.engine_block_frames = 64, p.engine_outputs = 2;
-  engine_calls.clear(), engine_midi.clear();
+  Fake_engine engine(p);
   p.edsyn->L_midi_messages = {{0xC0, 3}, Bytes(257, 0xF0)};
 
   juce::AudioBuffer<float> audio(2, 64 * 3 + 17);
@@ -222,11 +291,33 @@ TEST_F(Block_loop, HostBlockLongerThanPreparedIsRenderedInPieces) {
   p.processBlock(audio, midi);
   EXPECT_EQ(audio.getMagnitude(0, audio.getNumSamples()), 0.0f);
   EXPECT_EQ(p.edsyn->L_midi_messages.size(), 1u) << "without the synthesizer its selector's list waits";
+}
 
-  p.midisyn.started = 0;
-  p.midisyn.Free_buffers();
-  p.midisyn.instance = nullptr;
-  p.midisyn.ops = real;
+TEST_F(Block_loop, LeavingTheWavetableEngineReleasesEveryKeyOnceAndPedalsUp) {
+  Processor p;
+  Fake_engine engine(p);
+  p.tuning1->opt_syn = 1;
+  block(p, {C4});
+  engine_midi.clear();
+
+  for (int leave_to : {0, 2}) {
+    p.tuning1->opt_syn = leave_to;
+    block(p, {});
+    ASSERT_EQ(engine_midi.size(), 16u * 130u) << leave_to;
+    std::set<Bytes> seen(engine_midi.begin(), engine_midi.end());
+    EXPECT_EQ(seen.size(), engine_midi.size());
+    for (int ch = 0; ch < 16; ++ch) {
+      EXPECT_TRUE(seen.count({Bytes::value_type(0xB0 + ch), 64, 0}) &&
+                  seen.count({Bytes::value_type(0xB0 + ch), 65, 0}));
+      for (int key : {0, 60, 127}) EXPECT_TRUE(seen.count({Bytes::value_type(0x80 + ch), Bytes::value_type(key), 0}));
+    }
+    engine_midi.clear();
+    block(p, {});
+    EXPECT_TRUE(engine_midi.empty()) << "released once, on the first block away";
+    p.tuning1->opt_syn = 1;
+    block(p, {});
+    engine_midi.clear();
+  }
 }
 
 TEST_F(Block_loop, MonitorTextOfThePrintPoints) {

@@ -397,9 +397,12 @@ TEST_F(Managers, ReEmitChordRestartsEveryNoteThroughItsOwnerWithoutBends) {
   // Without a position code in A's groups (A then reads none either), the re-sent notes still carry their
   // identity in, so the player's note-offs end them.
   a.tuning->opt_STM_mode = 2;
+  a.manager->Exchange();
   a.manager->Re_Emit_chord();
   Blocks();
   ASSERT_EQ(lirvane1->L_notes.size(), 3u);
+  EXPECT_EQ(Lattice_notes(), before) << "A reads the controller form it was sent, whatever form it sends";
+  for (const Note& n : lirvane1->L_notes) EXPECT_EQ(n.key_out, n.key_in) << "a chord of plain keys keeps its keys";
   Block(a, {{0x80, 60, 0}, {0x80, 64, 0}});
   Block(b, {{0x80, 67, 0}});
   Blocks();

@@ -234,7 +234,7 @@ TEST(SelectorHubWithoutEditor, InstrumentFamilySetsBothViewsRange) {
   } cases[] = {{34, 3, 5}, {1, 2, 8}, {9, 2, 9}, {74, 4, 8}, {121, 2, 9}};
   for (const Case& c : cases) {
     p.tunplot->changed = 0;
-    p.netplot->state = 0;
+    p.netplot->changed = 0;
     p.edsyn->choix_PC = c.program;
     p.edsyn->af_choix_PC();
     EXPECT_EQ(p.tunplot->o_min, c.o_min) << c.program;
@@ -242,7 +242,7 @@ TEST(SelectorHubWithoutEditor, InstrumentFamilySetsBothViewsRange) {
     EXPECT_EQ(p.tunplot->changed, 1) << c.program;
     EXPECT_EQ(p.netplot->o_min, c.o_min) << c.program;
     EXPECT_EQ(p.netplot->o_max, c.o_max) << c.program;
-    EXPECT_EQ(p.netplot->state, 1) << c.program;
+    EXPECT_EQ(p.netplot->changed, 1) << c.program;
   }
   // A program with no row leaves everything as it was.
   p.tunplot->changed = 0;

@@ -1,9 +1,8 @@
 #pragma once
 // Page_QV_39, "1 External Synthe" of the developer MIDI out: the external synthesizer.
-#include "gui/page_base.h"
+#include "gui/page_rows.h"
 
-class Page_QV_39 : public Page_base {
+class Page_QV_39 : public Page_rows {
  public:
   explicit Page_QV_39(Com* p_com);
-  void resized() override;
 };

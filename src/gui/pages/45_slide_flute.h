@@ -1,9 +1,8 @@
 #pragma once
 // Page_QV_45, "3 Slide flute" of the developer audio in.
-#include "gui/page_base.h"
+#include "gui/page_rows.h"
 
-class Page_QV_45 : public Page_base {
+class Page_QV_45 : public Page_rows {
  public:
   explicit Page_QV_45(Com* p_com);
-  void resized() override;
 };
