@@ -9,8 +9,9 @@ jobs=$(nproc)
 export CCACHE_BASEDIR=$root CCACHE_SLOPPINESS=time_macros
 
 tools/build.sh
-# Each host test places its editor on its own part of a wide screen, so they can run side by side.
-xvfb-run -a -s "-screen 0 3200x1700x24 -noreset" \
+# Each host test places its editor on its own part of a wide screen, so they can run side by side; the
+# tests that click have a band of their own below.
+xvfb-run -a -s "-screen 0 3200x3400x24 -noreset" \
   ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

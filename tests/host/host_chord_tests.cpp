@@ -44,7 +44,7 @@ TEST_P(Host_chords, RecordedTriadPlaysAgainWithItsKeysAndBends) {
   auto p = load_plugin(c);
   ASSERT_NE(p, nullptr);
   p->prepareToPlay(48000.0, 512);
-  Editor_window window(*p, c);
+  Editor_window window(*p, c, 1);
   ASSERT_NE(window.editor(), nullptr);
   ASSERT_TRUE(window.picture(host_output_folder().getChildFile("chords_" + juce::String(c.label()) + ".png")));
 

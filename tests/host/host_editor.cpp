@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c)
+Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c, int band)
     : ed(p.createEditorIfNeeded()), window(c.label(), juce::Colours::black, 0, true) {
   if (!ed) return;
   window.setUsingNativeTitleBar(false);
@@ -14,7 +14,7 @@ Editor_window::Editor_window(juce::AudioPluginInstance& p, const Host_case& c)
   const auto cases = all_host_cases();
   const int slot = int(std::find_if(cases.begin(), cases.end(),
                                     [&](const Host_case& k) { return k.label() == c.label(); }) - cases.begin());
-  window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820);
+  window.setTopLeftPosition((slot % 3) * 1040, (slot / 3) * 820 + band * 1640);
   window.setVisible(true);
 }
 

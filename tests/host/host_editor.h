@@ -12,8 +12,10 @@
 class Editor_window {
  public:
   // At the case's own place on the screen (3 by 2 places: run Xvfb with a 3200x1700 screen), so cases
-  // running side by side never cover each other.
-  Editor_window(juce::AudioPluginInstance& p, const Host_case& c);
+  // running side by side never cover each other. A test that clicks takes a band of places of its own
+  // below (band 1 and up, each 1640 pixels lower: the screen grows with them), so that another test's
+  // window of the same case never takes its clicks.
+  Editor_window(juce::AudioPluginInstance& p, const Host_case& c, int band = 0);
   ~Editor_window();
   juce::AudioProcessorEditor* editor() const { return ed.get(); }
 
