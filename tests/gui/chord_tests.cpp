@@ -280,6 +280,7 @@ TEST_F(Chord_file, DamagedFilesAreRefusedWithTheirReasonAndTheListsStay) {
   } cases[] = {
       {"cut inside a note", text.substr(0, text.find(" ch_out="))},
       {"a word for a count", replaced("size=2\na\nb", "size=two\na\nb")},
+      {"pitch not a number", replaced("pitch_n=60", "pitch_n=nan")},
   };
 
   for (const auto& c : cases) {
