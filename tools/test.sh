@@ -24,8 +24,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # from several threads, the composer playing through instances while one of them goes, and the control
 # panel through its harness in each edition. Only the listed test binaries are built (JUCE's code is
 # compiled once more for each edition they use).
-san_plugin_tests=(processor_stress_tests composer_instances_tests gui_synth_tests gui_dovozo_tests gui_analyzer_tests display_tests
-                  netplot_view_tests gui_chord_tests)
+san_plugin_tests=(processor_stress_tests processor_synth_tests composer_instances_tests gui_synth_tests gui_dovozo_tests
+                  gui_analyzer_tests display_tests netplot_view_tests gui_windows_tests
+                  gui_chord_tests)
 cmake -S . -B build-san-plugins -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLIRVANE_SANITIZE=ON -DLIRVANE_SANITIZERS=address -DLIRVANE_BENCH=OFF
 cmake --build build-san-plugins -j"$jobs" --target "${san_plugin_tests[@]}"

@@ -3,7 +3,7 @@
 
 TCanvas_Netplot_Dessin::TCanvas_Netplot_Dessin(Com* hub, const juce::String& title, juce::Colour background,
                                                int buttons, bool desktop)
-    : TCanvas_view<Netplot>(hub, &Com::netplot, "Netplot_Dessin", title, background, buttons, desktop) {}
+    : TCanvas_view<Netplot>(hub, &Com::netplot, Slot_Netplot_Dessin, title, background, buttons, desktop) {}
 
 void TCanvas_Netplot_Dessin::paint(juce::Graphics& g) {
   if (!p_com) return;

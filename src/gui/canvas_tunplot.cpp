@@ -3,7 +3,7 @@
 
 TCanvas_Tunplot_Dessin::TCanvas_Tunplot_Dessin(Com* hub, const juce::String& title, juce::Colour background,
                                                int buttons, bool desktop)
-    : TCanvas_view<Tunplot>(hub, &Com::tunplot, "Tunplot_Dessin", title, background, buttons, desktop) {}
+    : TCanvas_view<Tunplot>(hub, &Com::tunplot, Slot_Tunplot_Dessin, title, background, buttons, desktop) {}
 
 void TCanvas_Tunplot_Dessin::paint(juce::Graphics& g) {
   if (!p_com) return;

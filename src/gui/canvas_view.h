@@ -5,18 +5,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/com.h"
+#include "gui/windows/floating_window.h"
 
+// A plot canvas of the floating windows (its geometry slot, its three states, its close button).
 template <class View>
-class TCanvas_view : public juce::DocumentWindow {
+class TCanvas_view : public Plot_canvas {
  public:
-  TCanvas_view(Com* hub, View* Com::*view, const char* id, const juce::String& title, juce::Colour background,
-               int buttons, bool desktop)
-      : juce::DocumentWindow(title, background, buttons, desktop), p_com(hub), member(view) {
-    setComponentID(id);
-    setUsingNativeTitleBar(true);
-    setResizable(true, true);
-    setVisible(true);
-  }
+  TCanvas_view(Com* hub, View* Com::*view, int slot, const juce::String& title, juce::Colour background, int buttons,
+               bool desktop)
+      : Plot_canvas(hub, slot, title, background, buttons, desktop), member(view) {}
 
   void mouseMove(const juce::MouseEvent& e) override {
     if (p_com && View_of().Mouse_move(e.position.x, e.position.y)) repaint();
@@ -33,9 +30,6 @@ class TCanvas_view : public juce::DocumentWindow {
   void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel) override {
     if (p_com && View_of().Mouse_wheel(wheel.deltaY)) repaint();
   }
-
-  Com* p_com;
-  int display_state = 0;  // 0 inside the root page, 1 an external window
 
  protected:
   View& View_of() { return *(p_com->*member); }

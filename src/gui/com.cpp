@@ -58,6 +58,7 @@ Com::Com(Editor* editor_, Tuning* tuning_, Lirvane* lattice_, Manager* manager_,
   page[0] = new Page_QV_0(this);
   page[0]->setVisible(true);
   if (editor) editor->addChildComponent(page[0]);
+  Start_windows();
   // The tick runs through the instance's gate: never during or after the instance's teardown.
   if (tuning && manager) heartbeat = std::make_unique<Gated_timer>(tuning->gate, [this] { timerCallback(0); }, heartbeat_ms);
   Set_from_data(*this);
@@ -77,6 +78,7 @@ Com::~Com() {
   Detach(edsyn, this);
   Detach(midi, this);
   Detach(dynsyn, this);
+  Close_windows();  // before the pages that hold their buttons and the documents they show
   delete page[0];
 }
 

@@ -415,6 +415,51 @@ class Com {
   juce::CodeDocument doc_Tuning_s_MM;
   juce::CodeDocument doc_Tuning_s_EC;
 
+  // ---- Floating windows: toggles, show buttons and the close path (gui/windows/window_toggles.cpp)
+  // Open the window when it is closed, close it when it is open.
+  void Show_Hide_Window_Tuning_s_MM();
+  void Show_Hide_Window_Tuning_s_EC();
+  void Show_Hide_Window_Pitch_Display_Signal();
+  void Show_Hide_Window_Pitch_Display_Correlation();
+  void Show_Hide_Window_Pitch_Display_FT();
+  void Show_Hide_Window_Pitch_Display_slider_pos();
+  void Show_Hide_Window_Markov_Draw_plugins();
+  // A note view's next state: internal -> external -> none -> internal.
+  void Show_Hide_Window_Tunplot_Dessin();
+  void Show_Hide_Window_Netplot_Dessin();
+  void Toggle_window(int slot);  // the toggle of a slot (Window_slot)
+  // Deletes the slot's window when one is open, nulling its member first, and sets its show button's Show
+  // text (a note view's Internal text) while the button exists. Page destructors, the toggles and the
+  // hub's own destructor share it.
+  void Close_window(int slot);
+  void Close_windows();
+  // When the tree is built: both note views inside the root page, each show button on its toggle.
+  void Start_windows();
+  juce::Component** Window_member(int slot);
+  juce::Button* Show_button(int slot) const;
+  // The show buttons of the pages not declared with them; their texts follow the windows.
+  juce::Button* Show_Tuning_s_EC_button = nullptr;
+  juce::Button* Show_Markov_Draw_plugins_button = nullptr;
+  juce::Button* Show_Tunplot_button = nullptr;
+  juce::Button* Show_Netplot_button = nullptr;
+
+  // ---- Page 29 (status: meters, the byte-code test, three manager options) and page 35 (print record)
+  juce::Label *Tuning_latency_label = nullptr, *Tuning_latency_pad = nullptr;
+  juce::Label *Tuning_latency_mean_label = nullptr, *Tuning_latency_mean_pad = nullptr;
+  juce::Label *Lirvane_dis_Ln_min_label = nullptr, *Lirvane_dis_Ln_min_pad = nullptr;
+  juce::Label *Lirvane_N_lead_label = nullptr, *Lirvane_N_lead_pad = nullptr;
+  juce::Label *Lirvane_dis_tot_label = nullptr, *Lirvane_dis_tot_pad = nullptr;
+  juce::Label* test_convert_pad = nullptr;
+  juce::Button* test_convert = nullptr;
+  juce::Label *Manager_warning_1_pad = nullptr, *Manager_warning_1_label = nullptr;
+  juce::Button* Manager_warning_1 = nullptr;
+  juce::Label *Manager_c_stab_shift_pad = nullptr, *Manager_c_stab_shift_label = nullptr;
+  juce::Label *Manager_opt_ajust_pitch_pad = nullptr, *Manager_opt_ajust_pitch_label = nullptr;
+  juce::Button* Manager_opt_ajust_pitch = nullptr;
+  juce::Label *Manager_details_label = nullptr, *Manager_details_pad = nullptr, *Print_Event_pad = nullptr;
+  juce::Slider* Manager_details = nullptr;
+  juce::Button* Print_Event_button = nullptr;
+
  private:
   void Heartbeat_tick();
   void Twentieth_tick();

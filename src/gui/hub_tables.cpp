@@ -24,6 +24,12 @@ void Show_meter(Com* c, Manager_meter meter, double value, int colour) {
     case Meter_bite:
       bar = c->Tuning_bite_value, shown = &c->Tuning_bite_value_value;
       break;
+    case Meter_dis_Ln_min:
+      bar = c->Lirvane_dis_Ln_min, shown = &c->Lirvane_dis_Ln_min_value;
+      break;
+    case Meter_dis_tot:
+      bar = c->Lirvane_dis_tot, shown = &c->Lirvane_dis_tot_value;
+      break;
   }
   if (!shown) return;
   *shown = Meter_fraction(value, 1.0);

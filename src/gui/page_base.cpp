@@ -93,3 +93,8 @@ bool Combo_choice(const juce::ComboBox& combo, int& choice) {
   choice = id - 1;
   return true;
 }
+
+void Place(std::initializer_list<std::pair<juce::Component*, juce::Rectangle<int>>> layout) {
+  for (const auto& [component, bounds] : layout)
+    if (component) component->setBounds(bounds);
+}

@@ -84,3 +84,6 @@ void Show_value(juce::Slider* slider, double value);
 // The value a page handler stores from a combo (selected id - 1), or false when the combo has no selection:
 // no item for the value, or an empty list.
 bool Combo_choice(const juce::ComboBox& combo, int& choice);
+
+// ---- Fixed layouts: each control that exists takes its bounds (pages 29, 35).
+void Place(std::initializer_list<std::pair<juce::Component*, juce::Rectangle<int>>> layout);

@@ -223,6 +223,10 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::slider, Netplot_z_pp, netplot, z_pp),
     LV_ROW(K::slider, Netplot_R2, netplot, R2),
     LV_ROW(K::slider, Netplot_C2, netplot, C2),
+    // Pages 29 and 35: the manager's options.
+    LV_ROW(K::toggle, Manager_warning_1, manager, warning_1),
+    LV_ROW(K::toggle, Manager_opt_ajust_pitch, manager, opt_ajust_pitch),
+    LV_ROW(K::slider, Manager_details, manager, details),
     // Pages 4, 5 and 19: the chord list's toggle, the chord change's toggle, the chord-list file's path.
     LV_ROW(K::toggle, Manager_opt_play_selected, manager, opt_play_selected),
     LV_ROW(K::toggle, Tuning_opt_force_change, tuning, opt_force_change),
@@ -290,6 +294,12 @@ bool Set_control(Com& hub, const std::string& key) {
       Set_control(hub, row);
       return true;
     }
+  return false;
+}
+
+bool Has_control_row(const std::string& key) {
+  for (const Set_from_data_row& row : table)
+    if (key == row.key) return true;
   return false;
 }
 

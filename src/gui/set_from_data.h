@@ -38,6 +38,8 @@ const std::vector<Set_from_data_row>& Set_from_data_table();
 void Set_control(Com& hub, const Set_from_data_row& row);
 // Sets the control of one key; false when the table has no row for it.
 bool Set_control(Com& hub, const std::string& key);
+// Whether the table has a row for a key.
+bool Has_control_row(const std::string& key);
 // The whole pass, then the open windows' documents.
 void Set_from_data(Com& hub);
 

@@ -20,6 +20,7 @@ Editor::~Editor() {
   if (verbose) std::cout << "Editor::~Editor() \n---------------------" << std::endl;
   // Through the instance's gate: an LV2 host closes the editor on its own thread while the plug-in's
   // message thread may be running a job of the instance.
+  const Message_thread_hold hold;
   processor.jobs->Locked([this] {
     processor.p_com = nullptr;
     delete p_com;

@@ -3,8 +3,21 @@
 // shows it, and a share of the one tooltip window of the process.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 class Com;
 class Processor;
+
+// Holds the message thread at a message boundary while the panel is built or taken down on another thread
+// (an LV2 host's own, while the plug-in's message thread runs): the controls' text updates post messages
+// that it would otherwise deliver while they are still being set or already gone. Nothing on the message
+// thread itself. Taken before the instance's gate, never inside it.
+struct Message_thread_hold {
+  Message_thread_hold() {
+    if (!juce::MessageManager::existsAndIsCurrentThread()) lock.emplace();
+  }
+  std::optional<juce::MessageManagerLock> lock;
+};
 
 class Editor : public juce::AudioProcessorEditor {
  public:

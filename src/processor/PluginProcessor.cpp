@@ -354,6 +354,7 @@ bool Processor::isMidiEffect() const {
 juce::AudioProcessorEditor* Processor::createEditor() {
   std::cout << "Processor::createEditor()" << std::endl;
   Editor* editor = nullptr;
+  const Message_thread_hold hold;
   jobs->Run([&] {
     editor = new Editor(*this);
     Com* hub = new Com(editor, tuning, lattice, manager, pitch, tunplot, netplot, markov, musician, edsyn, midi, dynsyn);

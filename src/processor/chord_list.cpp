@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "processor/manager.h"
+#include "state/list_check.h"
 #include "tuning/chord_file.h"
 
 bool Manager::Chord_selected() const {
@@ -54,6 +55,8 @@ std::string Manager::Import_chords(std::istream& is) {
   std::vector<std::string> names;
   std::vector<std::vector<Note>> chords;
   std::string error = Read_chord_file(is, names, chords);
+  if (error.empty())
+    if (const char* refusal = Chord_list_refusal(names, chords)) error = refusal;
   if (!error.empty()) return error;
   L_chords_name.swap(names);
   L_chords.swap(chords);

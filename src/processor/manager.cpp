@@ -7,6 +7,7 @@
 #include "processor/manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "display/netplot.h"
@@ -15,6 +16,7 @@
 #include "processor/message_storage.h"
 #include "processor/note_messages.h"
 #include "processor/pitch.h"
+#include "tuning/event_report.h"
 
 const manager_hub_ops* manager_hub = nullptr;
 
@@ -178,16 +180,7 @@ void Manager::Data_processor_to_manager() {
       a.latency = 0.0;
       g.latency_mean = a.latency_mean;
     }
-    {
-      // Assigning over the copy's notes reuses their storage: the audio thread waits for this hold.
-      std::lock_guard<std::mutex> lock(mtx_lirvane);
-      lattice->Ln_min = lirvane1->Ln_min;
-      lattice->X_ref = lirvane1->X_ref;
-      lattice->dis_Ln_min = lirvane1->dis_Ln_min;
-      lattice->L_notes = lirvane1->L_notes;
-      lattice->N_lead = lirvane1->N_lead;
-      lattice->dis_tot = lirvane1->dis_tot;
-    }
+    Copy_lattice_figures();
     if (!pending) {
       hold_changed = g.hold != a.hold;
       g.hold = a.hold;
@@ -201,10 +194,31 @@ void Manager::Data_processor_to_manager() {
   Show_controls(hold_changed, meters);
 }
 
-void Manager::Remember_seen() {
+void Manager::Copy_lattice_figures() {
+  // Assigning over the copy's notes reuses their storage: the audio thread waits for this hold.
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  lattice->Ln_min = lirvane1->Ln_min;
+  lattice->X_ref = lirvane1->X_ref;
+  lattice->dis_Ln_min = lirvane1->dis_Ln_min;
+  lattice->L_notes = lirvane1->L_notes;
+  lattice->N_lead = lirvane1->N_lead;
+  lattice->dis_tot = lirvane1->dis_tot;
+}
+
+void Manager::Remember_lattice() {
   seen.Ln_min = lattice->Ln_min;
   seen.X_ref = lattice->X_ref;
   seen.dis_Ln_min = lattice->dis_Ln_min;
+  seen.lattice_known = true;
+}
+
+void Manager::Take_lattice() {
+  Copy_lattice_figures();
+  Remember_lattice();
+}
+
+void Manager::Remember_seen() {
+  Remember_lattice();
   seen.key_n_ref = tuning->key_n_ref;
   seen.vel_last = tuning->vel_last;
   seen.vel_note = tuning->vel_note;
@@ -220,6 +234,8 @@ void Manager::Show_controls(bool hold_changed, bool meters) {
     manager_hub->Show_meter(p_com, m, v, colour);
   };
   show(Meter_lead, lattice->N_lead / 30.0, 0);
+  show(Meter_dis_Ln_min, lattice->dis_Ln_min / 30.0, 0);
+  show(Meter_dis_tot, lattice->dis_tot / 30.0, 0);
   if (meters) {
     show(Meter_load, g.latency, 0);
     show(Meter_load_mean, g.latency_mean, 0);
@@ -228,6 +244,12 @@ void Manager::Show_controls(bool hold_changed, bool meters) {
                           : g.bite_value < g.bite_threshold2 ? int(0xFF00FF00u)   // green
                                                              : int(0xFFFF0000u);  // red
   show(Meter_bite, g.bite_value / 127.0, bite_colour);
+}
+
+void Manager::Print_event() const {
+  const auto since = std::chrono::steady_clock::now() - (processor ? processor->time_block : std::chrono::steady_clock::time_point{});
+  ::Print_event(std::cout, details, *lattice, tuning->key_n_ref, std::chrono::system_clock::now(),
+                std::chrono::duration<double>(since).count());
 }
 
 void Manager::Data_manager_to_processor() {
@@ -278,7 +300,7 @@ void Manager::Data_manager_to_processor() {
     a.opt_transform_midi_out = g.opt_transform_midi_out;
 
     std::lock_guard<std::mutex> lock(mtx_lirvane);
-    if (!seen.known || !Same_position(lattice->Ln_min, seen.Ln_min) || lattice->X_ref != seen.X_ref ||
+    if (!seen.lattice_known || !Same_position(lattice->Ln_min, seen.Ln_min) || lattice->X_ref != seen.X_ref ||
         lattice->dis_Ln_min != seen.dis_Ln_min) {
       lirvane1->Ln_min = lattice->Ln_min;
       lirvane1->X_ref = lattice->X_ref;

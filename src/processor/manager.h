@@ -57,6 +57,10 @@ class Manager {
   void Reset_after_silence();
   void Data_processor_to_manager();
   void Data_manager_to_processor();
+  // The shared lattice's reference and figures as the playing left them, taken into the GUI side and
+  // remembered as the common ones, so that the push that follows writes none of them back: a state load,
+  // whose copy of them is stale, reads them first.
+  void Take_lattice();
   void Data_processor_pitch_to_manager();
   void Data_pitch_manager_to_processor();
   void Reset_pitch();
@@ -85,11 +89,14 @@ class Manager {
   bool Meter_tick() const;  // the ticks on which the load meters are copied and shown
   void Mark_views();        // both note views redraw
   void Show_controls(bool hold_changed, bool meters);  // hold toggle and meters of the open editor
+  // The event report of the sounding notes (GUI-side copies) on the standard output, by `details`.
+  void Print_event() const;
 
   // What each side last knew of the settings that both sides write, so that a push carries only what
   // the user changed and never takes back what the playing moved in the meantime. Message thread only.
   struct Seen {
     bool known = false;  // nothing exchanged yet: the first push carries everything
+    bool lattice_known = false;  // the lattice's part of it, also known once a load has read the lattice
     std::vector<int> Ln_min;
     double X_ref = 0.0, dis_Ln_min = 0.0;
     int key_n_ref = 0, vel_last = 0, vel_note = 0, hold = 0;
@@ -97,6 +104,8 @@ class Manager {
   // The GUI side's lattice reference and played settings become the common ones. The hold is left to the
   // caller: a hold the user changed and that is not pushed yet must still count as changed.
   void Remember_seen();
+  void Copy_lattice_figures();  // audio side to GUI side, under the lattice lock
+  void Remember_lattice();
   // The audio side's next fraction table, built before the tuning lock is taken and swapped in under it.
   std::vector<std::vector<int>> TR_Ln_next;
   std::vector<double> TR_x_next;
@@ -104,7 +113,7 @@ class Manager {
 
 // What the manager asks of the open editor's hub: the hold toggle, the meters and the chord-velocity
 // control. The plug-in installs its table when it has a hub; any entry may be null.
-enum Manager_meter { Meter_lead, Meter_load, Meter_load_mean, Meter_bite };
+enum Manager_meter { Meter_lead, Meter_load, Meter_load_mean, Meter_bite, Meter_dis_Ln_min, Meter_dis_tot };
 struct manager_hub_ops {
   void (*Show_hold)(Com*, int hold);  // no notification
   // value: the fraction of the meter's scale (the hub keeps it within 0..1); colour ARGB, or 0 for the

@@ -11,7 +11,7 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point (*Pitch_clock)() = Clock::now;
 
 Pitch::Pitch(int fp) : for_processor(fp) {
-  std::fill(std::begin(C_ring), std::end(C_ring), -1.0);
+  std::fill(std::begin(dev_ring), std::end(dev_ring), -1.0);
   L_midi.reserve(64);
 }
 
@@ -47,36 +47,40 @@ double Pitch::correl2(const std::vector<double>& V, int itau, int iTmax) {
   return sum;
 }
 
-// correl2(L_analysis, lag, N_half) for every lag below N_half at once: the sum of squares of the two segments
-// minus twice their cross-correlation, the latter by FFT. The first segment is L_analysis[0 .. N_half - 1]
-// zero-padded, so the circular correlation of size M >= window length never wraps for lags below N_half.
-void Pitch::Difference_function() {
-  const int W = int(L_analysis.size());
+// correl2(V, lag, n_first) for every lag below n_lags at once: the sum of squares of the two segments minus
+// twice their cross-correlation, the latter by FFT. The first segment is V[0 .. n_first - 1] zero-padded, so
+// the circular correlation of size M >= V.size() never wraps while n_first + n_lags - 1 <= V.size().
+void Pitch::Difference(const std::vector<double>& V, int n_first, int n_lags, FFT& fft,
+                       std::vector<std::complex<double>>& spectrum, std::vector<double>& square,
+                       std::vector<double>& out) {
+  const int W = int(V.size());
   const int M = FFT::Next_power_of_two(W);
   fft.Prepare(M);
-  L_spectrum.assign(M, {0.0, 0.0});
-  for (int i = 0; i < W; i++) L_spectrum[i] = {i < N_half ? L_analysis[i] : 0.0, L_analysis[i]};
-  fft.Forward(L_spectrum.data());
+  spectrum.assign(M, {0.0, 0.0});
+  for (int i = 0; i < W; i++) spectrum[i] = {i < n_first ? V[i] : 0.0, V[i]};
+  fft.Forward(spectrum.data());
   // Z = A + iX of two real signals: A_k = (Z_k + conj Z_-k) / 2, X_k = (Z_k - conj Z_-k) / 2i; keep conj(A_k) X_k.
   for (int k = 0; k <= M / 2; k++) {
     const int j = (M - k) % M;
-    const std::complex<double> zk = L_spectrum[k], zj = std::conj(L_spectrum[j]);
+    const std::complex<double> zk = spectrum[k], zj = std::conj(spectrum[j]);
     const std::complex<double> a = 0.5 * (zk + zj), x = std::complex<double>(0.0, -0.5) * (zk - zj);
     const std::complex<double> p = std::conj(a) * x;
-    L_spectrum[k] = p;
-    L_spectrum[j] = std::conj(p);  // the correlation is real
+    spectrum[k] = p;
+    spectrum[j] = std::conj(p);  // the correlation is real
   }
-  fft.Inverse(L_spectrum.data());
-  L_square.resize(W + 1);
-  L_square[0] = 0.0;
-  for (int i = 0; i < W; i++) L_square[i + 1] = L_square[i] + L_analysis[i] * L_analysis[i];
-  L_diff.resize(N_half);
-  const double e_first = L_square[N_half];
-  for (int lag = 0; lag < N_half; lag++) {
-    const double e_lag = L_square[lag + N_half] - L_square[lag];
-    L_diff[lag] = std::max(0.0, e_first + e_lag - 2.0 * L_spectrum[lag].real());
+  fft.Inverse(spectrum.data());
+  square.resize(W + 1);
+  square[0] = 0.0;
+  for (int i = 0; i < W; i++) square[i + 1] = square[i] + V[i] * V[i];
+  out.resize(n_lags);
+  const double e_first = square[n_first];
+  for (int lag = 0; lag < n_lags; lag++) {
+    const double e_lag = square[lag + n_first] - square[lag];
+    out[lag] = std::max(0.0, e_first + e_lag - 2.0 * spectrum[lag].real());
   }
 }
+
+void Pitch::Difference_function() { Difference(L_analysis, N_half, N_half, fft, L_spectrum, L_square, L_diff); }
 
 void Pitch::Detect_pitch(const float* x, int n, double fs_host, int ch) {
   if (opt_detect_pitch != 1) return;

@@ -32,10 +32,11 @@ class Pitch {
   int opt_stabilise = 1;           // display mode of the signal window (0, 1, 2)
   int opt_audio_to_midi = 1;       // 1 = the detector emits MIDI
 
-  // Working data of the difference-function window, written by that window only.
-  std::vector<double> L_C_window;
-  double C_ring[100];
-  int i_C_ring = 0;
+  // Working data of the correlation window, written by its paint only: the difference function, and the
+  // pitch deviations of its last 100 paints (-1: no pitch) with the index of the current one.
+  std::vector<double> correl;
+  double dev_ring[100];
+  int dev_index = 0;
 
   int n_harmonics = 20;  // harmonics shown by the Fourier-series window
   int opt_TF_log = 0;    // 1 = logarithmic scale in that window
@@ -79,12 +80,18 @@ class Pitch {
   int redraw = 0;               // 1 (GUI copy): new results for the analysis windows
   int opt_slide_flute = 0;      // 0 off, 1 servo placed by hand, 2 servo following the detected pitch
 
-  // Working data of the slider-position and Fourier-series windows, not read by the detector or the servo.
-  double dt_window_pos = 40.0;
-  std::vector<double> L_window_pos;
-  double pitch_window_pos = -1.0;
-  long long t_window_pos = -1;
-  std::vector<double> L_TF_re, L_TF_im;
+  // Working data of the slider-position and Fourier-series windows, not read by the detector or the servo:
+  // the plot's points, the time position of its last paint (seconds), the length of its time axis, and the
+  // harmonic amplitudes.
+  struct Trail_point {
+    double x, y;
+    unsigned colour;
+    double size;
+  };
+  std::vector<Trail_point> trail;
+  double t_trail = -1.0;
+  static constexpr double T_trail = 40.0;
+  std::vector<double> A_FT;
 
   std::string nom_fichier_USB = "/dev/ttyUSB0";  // serial device of the servo
   int fd = -1;                                   // serial port descriptor; -1 = closed
@@ -134,6 +141,11 @@ class Pitch {
 
   // Sum over i < iTmax of (V[i] - V[i + itau])^2.
   static double correl2(const std::vector<double>& V, int itau, int iTmax);
+  // out[lag] = correl2(V, lag, n_first) for every lag below n_lags (n_first + n_lags - 1 <= V.size()), in
+  // the given FFT work space.
+  static void Difference(const std::vector<double>& V, int n_first, int n_lags, FFT& fft,
+                         std::vector<std::complex<double>>& spectrum, std::vector<double>& square,
+                         std::vector<double>& out);
 
   // Slide-flute servo (GUI copy, message thread).
   void set_slider_to_pos();         // sends pos to the servo, opening the port first when it is closed

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "processor/posted_job.h"
 
@@ -21,16 +23,17 @@ class Musician;
 class Netplot;
 class Pitch;
 class Processor;
+struct Staged_state;
 class Tuning;
 class Tunplot;
 
 class Parameters {
  public:
-  std::mutex mtx;
   Com* p_com = nullptr;  // set by the editor, used only while the processor's hub pointer is set
 
+  // Written by the floating windows on the message thread, read by a save on the host's thread.
   struct Window_geometry {
-    int cx = 20, cy = 20, wx = 600, wy = 600;
+    std::atomic<int> cx{20}, cy{20}, wx{600}, wy{600};
   };
   Window_geometry windows[9];
 
@@ -50,7 +53,7 @@ class Parameters {
   // In index order: Tuning_leader, Tuning_i_dim, Tuning_N_keys, EdSyn_choix_PC, Midi_choix_PC.
   juce::RangedAudioParameter* host_parameters[5] = {};
 
-  // The list texts of the last save.
+  // The list texts of the last save or load.
   std::string S_Tuning_L_temperaments_name, S_Tuning_L_temperaments, S_Manager_L_chords_name, S_Manager_L_chords;
 
   // One-shot requests of the MIDI-control commands: written by the audio thread (flags by atomic
@@ -74,20 +77,29 @@ class Parameters {
              Markov* markov, Musician* musician, EdSyn* edsyn, Midi* midi, DynSyn* dynsyn);
   ~Parameters();
 
+  // Every attribute of the state table into one Params element in JUCE's binary XML container. While a
+  // load is staged for the message thread, the staged blob.
   void Save_parameters(juce::MemoryBlock& destData);
+  // A damaged state changes nothing. On the message thread the state is applied at once; on another
+  // thread it is parsed and checked into a staged copy that the message thread applies.
   void Load_parameters(Processor* processor, const void* data, int sizeInBytes);
-  // Never blocks, so any thread may call it: posts the parameter's handler to the message thread, or
-  // drops the change when the state holder is busy.
+  // Never blocks and never drops a change, so any thread may call it: marks the parameter and posts the
+  // handlers to the message thread.
   void Transmit_Automation_Parameters(Processor* processor, int index);
   // Runs at once the handlers that Transmit_Automation_Parameters posted (message thread).
   void Apply_posted_automation() { poster.Run_now_if_pending(); }
   // A host parameter's current value as its handler reads it: a boolean as value >= 0.5, the others
   // rounded to an integer.
   int Host_value(int index) const;
-  // Sets host parameter `index` to `value` and tells the host, when it differs (message thread).
+  // Sets host parameter `index` to `value` and tells the host, when it differs (the message thread, or a
+  // host's thread loading a state).
   void Push_host_parameter(int index, int value);
 
  private:
+  void Apply_state(const Staged_state& state);
+  void Apply_lists(const Staged_state& state);
+  void Apply_staged();
+  void Push_host_parameters(Staged_state& state);
   void Handle_automation(int index);
   void Handle_pending_automation();
 
@@ -96,4 +108,9 @@ class Parameters {
   Job_gate_ptr jobs;
   std::atomic<unsigned> pending{0};
   Posted_job poster{jobs, [this] { Handle_pending_automation(); }};
+  // What the owners were constructed with, for the texts whose default is their construction value.
+  std::vector<std::string> constructed_text;
+  // A load made off the message thread, waiting for it (reached under the instance's gate only).
+  std::unique_ptr<Staged_state> staged;
+  Posted_job stage_apply{jobs, [this] { Apply_staged(); }};
 };

@@ -56,12 +56,14 @@ void EdSyn::Refresh_choix_numbers() { Hub_call(&selector_hub_ops::Met_a_jour_EdS
 // The whole selection replaces whatever was waiting, in one holding of the lock, so the synthesizer
 // never receives half of one choice followed by another.
 void EdSyn::Send_selection() {
-  std::vector<std::vector<unsigned char>> selection = Selection_messages();
-  {
-    std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
-    L_midi_messages.swap(selection);
-  }
+  Queue_selection();
   Apply_views_range();
+}
+
+void EdSyn::Queue_selection() {
+  std::vector<std::vector<unsigned char>> selection = Selection_messages();
+  std::lock_guard<std::mutex> lock(mtx_L_midi_messages);
+  L_midi_messages.swap(selection);
 }
 
 void EdSyn::Apply_views_range() {

@@ -59,6 +59,8 @@ public:
   void Refresh_choix_name();
   void Refresh_choix_numbers();
   void Send_selection();
+  // The same selection queued for the synthesizer alone, leaving the views' octave range (a state load).
+  void Queue_selection();
   // The note views take the octave range of the chosen program, when it has one (hub or not).
   void Apply_views_range();
   // The messages that set a synthesizer to the current choice on all sixteen channels: the instrument

@@ -280,7 +280,14 @@ TEST_F(Chord_file, DamagedFilesAreRefusedWithTheirReasonAndTheListsStay) {
   } cases[] = {
       {"cut inside a note", text.substr(0, text.find(" ch_out="))},
       {"a word for a count", replaced("size=2\na\nb", "size=two\na\nb")},
+      {"more names than chords", replaced("size=2\na\nb", "size=3\na\nb\nc")},
+      {"no chord", "vector<T>, size=0\n\nvector<T>, size=0\n"},
+      {"input channel 16", replaced("ch_in=0", "ch_in=16")},
+      {"key 128", replaced("key_in=60", "key_in=128")},
+      {"velocity -1", replaced("vel=0", "vel=-1")},
       {"pitch not a number", replaced("pitch_n=60", "pitch_n=nan")},
+      {"exponent past 1000", replaced("size=2\n0\n1", "size=2\n0\n1001")},
+      {"nine exponents", replaced("size=2\n0\n1", "size=9\n0\n1\n0\n0\n0\n0\n0\n0\n0")},
   };
 
   for (const auto& c : cases) {

@@ -4,6 +4,17 @@
 // picture never shows them.
 #include "panel_harness.h"
 
+// An image written as build/tests/gui/<edition>/<name>.png; returns the file.
+inline juce::File Save_picture(const juce::Image& image, const juce::String& name) {
+  const juce::File folder(LIRVANE_GUI_OUT);
+  folder.createDirectory();
+  const juce::File png = folder.getChildFile(name + ".png");
+  png.deleteFile();
+  juce::FileOutputStream out(png);
+  EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out)) << png.getFullPathName();
+  return png;
+}
+
 inline juce::File Page_picture(Com& hub, int number, const juce::String& name) {
   Page_base* page = hub.page[std::size_t(number)];
   EXPECT_NE(page, nullptr) << number;
@@ -21,11 +32,5 @@ inline juce::File Page_picture(Com& hub, int number, const juce::String& name) {
     g.fillAll(page->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
     page->paintEntireComponent(g, true);
   }
-  const juce::File folder(LIRVANE_GUI_OUT);
-  folder.createDirectory();
-  const juce::File png = folder.getChildFile(name + ".png");
-  png.deleteFile();
-  juce::FileOutputStream out(png);
-  EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out)) << png.getFullPathName();
-  return png;
+  return Save_picture(image, name);
 }

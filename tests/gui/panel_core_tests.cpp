@@ -1,21 +1,25 @@
 // The panel core through the harness, in each edition: the editor and its hub, the heartbeat, the
 // refreshes from the model, the set-from-data rules and the small widgets.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <thread>
 
 #include "composer/markov.h"
 #include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/alert_box.h"
+#include "gui/model_text.h"
 #include "gui/set_from_data.h"
 #include "gui/widgets.h"
 #include "panel_harness.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
 #include "state/parameters.h"
+#include "support/saved_state.h"
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/tuning.h"
@@ -126,11 +130,82 @@ TEST_F(Panel, ARestoredProgramStaysOverTheParametersAndBecomesIt) {
   Close();
   const auto state = State({{"EdSyn_choix_PC", 50}});
   p->setStateInformation(state.getData(), int(state.getSize()));
-  ASSERT_EQ(p->parameters->Host_value(3), 121);
+  EXPECT_EQ(p->parameters->Host_value(3), 50) << "a load pushes the parameters it differs from";
   Open();
   Deliver();
   EXPECT_EQ(p->edsyn->choix_PC, 50);
   EXPECT_EQ(p->parameters->Host_value(3), 50);
+}
+
+// The kept rich state (every setting off its default, a temperament and a chord more) loaded with the
+// editor open: each control of the pages shows its restored value, and the handlers that its refresh
+// sets off (a combo's and a slider's notices come later) store nothing but a slider's nearest step and
+// queue nothing for the MIDI out.
+TEST_F(Panel, ARichStateLoadedWithTheEditorOpenShowsInEveryControl) {
+  const std::string rich = juce::File(LIRVANE_STATE_FIXTURES "/rich.xml").loadFileAsString().toStdString();
+  ASSERT_FALSE(rich.empty());
+  const juce::MemoryBlock state = State_blob(rich);
+  juce::MemoryBlock loaded, later;
+  {
+    std::lock_guard<std::mutex> lock(p->midi->mtx_L_midi_messages);
+    p->midi->L_midi_messages.clear();
+  }
+  p->setStateInformation(state.getData(), int(state.getSize()));
+  p->getStateInformation(loaded);
+  Deliver();
+  p->getStateInformation(later);
+  // A slider's handler keeps the value it shows: a loaded value between its steps becomes the nearest.
+  std::map<juce::String, double> steps;
+  for (const Set_from_data_row& row : Set_from_data_table())
+    if ((row.kind == Control_kind::slider || row.kind == Control_kind::range) && row.control && row.control(hub())) {
+      steps[row.key] = static_cast<juce::Slider*>(row.control(hub()))->getInterval();
+      if (row.kind == Control_kind::range) {
+        const juce::String lower(row.key);
+        steps[lower.dropLastCharacters(4) + "_max"] = steps[lower];
+      }
+    }
+  const auto before = juce::AudioProcessor::getXmlFromBinary(loaded.getData(), int(loaded.getSize()));
+  const auto after = juce::AudioProcessor::getXmlFromBinary(later.getData(), int(later.getSize()));
+  ASSERT_TRUE(before && after);
+  for (int i = 0; i < before->getNumAttributes(); ++i) {
+    const juce::String key = before->getAttributeName(i);
+    if (steps.count(key))
+      EXPECT_NEAR(after->getDoubleAttribute(key), before->getDoubleAttribute(key), steps[key] / 2 + 1e-9) << key;
+    else
+      EXPECT_EQ(after->getStringAttribute(key), before->getAttributeValue(i))
+          << key << ": the handlers that followed the refresh stored nothing";
+  }
+  for (const Set_from_data_row& row : Set_from_data_table()) {
+    if (row.control == nullptr || row.field == nullptr) continue;  // a refresh or a meter
+    juce::Component* control = row.control(hub());
+    const Model_field field = row.field(hub());
+    if (control == nullptr || !field.Exists()) continue;
+    const double value = field.Number();
+    switch (row.kind) {
+      case Control_kind::toggle:
+        EXPECT_EQ(static_cast<juce::Button*>(control)->getToggleState(), value != 0) << row.key;
+        break;
+      case Control_kind::combo:
+        EXPECT_EQ(static_cast<juce::ComboBox*>(control)->getSelectedId(), int(value) + 1) << row.key;
+        break;
+      case Control_kind::slider:  // as nearly as its steps allow
+        EXPECT_NEAR(static_cast<juce::Slider*>(control)->getValue(), value,
+                    static_cast<juce::Slider*>(control)->getInterval() / 2 + 1e-9)
+            << row.key;
+        break;
+      case Control_kind::range:
+        EXPECT_EQ(static_cast<juce::Slider*>(control)->getMinValue(), value) << row.key;
+        EXPECT_EQ(static_cast<juce::Slider*>(control)->getMaxValue(), row.upper(hub()).Number()) << row.key;
+        break;
+      case Control_kind::text:
+        if (field.s) EXPECT_EQ(static_cast<juce::TextEditor*>(control)->getText(), Model_text(*field.s)) << row.key;
+        break;
+      default:
+        break;
+    }
+  }
+  std::lock_guard<std::mutex> lock(p->midi->mtx_L_midi_messages);
+  EXPECT_TRUE(p->midi->L_midi_messages.empty()) << "nothing is queued for the MIDI out";
 }
 
 TEST_F(Panel, ARestoredExternalInstrumentStaysAndIsQueued) {
@@ -384,6 +459,29 @@ TEST_F(Controls, ATwoValueSliderTakesBothThumbsPastTheOldUpperOne) {
   EXPECT_EQ(x->getMaxValue(), p->netplot->x_max);
 }
 
+TEST_F(Controls, AStateLoadedWithTheEditorOpenShowsOnItsControls) {
+  auto* octaves = root().Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 0, 10, 1, 3, 8);
+  auto* program = root().Make_slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 127, 1, 121);
+  auto* keys = root().Make<juce::ComboBox>(&Com::Tuning_N_keys, "Tuning_N_keys");
+  for (int id = 1; id <= 5; ++id) keys->addItem(juce::String(id), id);
+  auto* leader = root().Make<juce::ToggleButton>(&Com::Tuning_leader, "Tuning_leader");
+  p->tunplot->o_min = 3, p->tunplot->o_max = 8;
+  Set_control(hub(), "Tunplot_o_min");
+  const auto state = State({{"Tunplot_o_min", 9}, {"Tunplot_o_max", 10}, {"EdSyn_choix_PC", 40}, {"Tuning_N_keys", 2},
+                            {"Tuning_leader", 0}});
+  p->setStateInformation(state.getData(), int(state.getSize()));
+  Deliver();
+  EXPECT_EQ(octaves->getMinValue(), 9) << "a pair lands exact, past its old upper thumb";
+  EXPECT_EQ(octaves->getMaxValue(), 10);
+  EXPECT_EQ(p->tunplot->o_min, 9);
+  EXPECT_EQ(p->tunplot->o_max, 10);
+  EXPECT_EQ(program->getValue(), 40);
+  EXPECT_EQ(keys->getSelectedId(), 3);
+  EXPECT_FALSE(leader->getToggleState());
+  EXPECT_EQ(p->edsyn->choix_PC, 40);
+  EXPECT_EQ(p->parameters->Host_value(3), 40);
+}
+
 TEST_F(Controls, MetersShowTheirScaleWithin0And1) {
   root().Make<juce::ProgressBar>(&Com::Lirvane_dis_tot, "Lirvane_dis_tot", hub().Lirvane_dis_tot_value);
   struct Case {
@@ -595,6 +693,28 @@ TEST_F(Restored, AStatePlaysTheSameWithoutAnEditorAsThroughOne) {
   const Midi_list through = Play(&state, true);
   EXPECT_EQ(without, through);
   EXPECT_NE(without, defaults) << "the state changes what is played";
+}
+
+// A state saved by one instance with a fixed temperament and breath turned into expression: a second
+// instance that loads it plays as the first did, with or without an editor, and unlike a default one.
+TEST_F(Restored, AnotherInstancesRichStatePlaysTheSame) {
+  if (!p->acceptsMidi()) GTEST_SKIP() << "this edition takes no MIDI";
+  const auto& names = p->tuning->L_temperaments_name;
+  const auto zarlino = std::find(names.begin(), names.end(), "Zarlino");
+  ASSERT_NE(zarlino, names.end());
+  const int index = int(zarlino - names.begin());
+  p->tuning->temperament = index;
+  p->tuning->opt_transform_midi_out = 1;
+  p->midi->choix_PC = 1;
+  juce::MemoryBlock state;
+  p->getStateInformation(state);
+  const Midi_list defaults = Play(nullptr, false);
+  const Midi_list without = Play(&state, false);
+  EXPECT_EQ(p->tuning->temperament, index);
+  EXPECT_EQ(p->tuning->opt_transform_midi_out, 1);
+  const Midi_list through = Play(&state, true);
+  EXPECT_EQ(without, through);
+  EXPECT_NE(without, defaults) << "the temperament changes the bends";
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ std::vector<Host_case> all_host_cases() {
   return cases;
 }
 
+std::vector<Host_case> midi_host_cases() {
+  std::vector<Host_case> cases;
+  for (const auto& c : all_host_cases())
+    if (juce::String(c.bundle->edition) != "Lirvane_Analyzer") cases.push_back(c);
+  return cases;
+}
+
 const Host_bundle& host_bundle(const char* edition) {
   for (auto& b : host_bundles)
     if (juce::String(b.edition) == edition) return b;
@@ -81,9 +88,8 @@ juce::MidiBuffer run_block(juce::AudioPluginInstance& p, const juce::MidiBuffer&
   return midi;
 }
 
-std::unique_ptr<juce::XmlElement> plugin_own_state(juce::AudioPluginInstance& p, Host_format format) {
-  juce::MemoryBlock saved, own;
-  p.getStateInformation(saved);
+std::unique_ptr<juce::XmlElement> own_state_in(const juce::MemoryBlock& saved, Host_format format) {
+  juce::MemoryBlock own;
   if (format == Host_format::vst3) {
     // JUCE's VST3 host keeps the component's state in base64 under "IComponent".
     const auto head = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
@@ -98,6 +104,52 @@ std::unique_ptr<juce::XmlElement> plugin_own_state(juce::AudioPluginInstance& p,
     if (literal.isEmpty() || !own.fromBase64Encoding(literal)) return nullptr;
   }
   return juce::AudioProcessor::getXmlFromBinary(own.getData(), (int)own.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> plugin_own_state(juce::AudioPluginInstance& p, Host_format format) {
+  juce::MemoryBlock saved;
+  p.getStateInformation(saved);
+  return own_state_in(saved, format);
+}
+
+juce::MemoryBlock with_own_state(const juce::MemoryBlock& host_state, Host_format format, const juce::XmlElement& own) {
+  juce::MemoryBlock blob, swapped;
+  juce::AudioProcessor::copyXmlToBinary(own, blob);
+  if (format == Host_format::vst3) {
+    const auto head = juce::AudioProcessor::getXmlFromBinary(host_state.getData(), (int)host_state.getSize());
+    auto* component = head != nullptr ? head->getChildByName("IComponent") : nullptr;
+    if (component == nullptr) return {};
+    component->deleteAllTextElements();
+    component->addTextElement(blob.toBase64Encoding());
+    juce::AudioProcessor::copyXmlToBinary(*head, swapped);
+  } else {
+    const auto text = host_state.toString();
+    const int tag = text.indexOf("StateString>");
+    const int open = tag < 0 ? -1 : text.indexOfChar(tag, '"');
+    const int close = open < 0 ? -1 : text.indexOfChar(open + 1, '"');
+    if (close < 0) return {};
+    const auto turtle = text.substring(0, open + 1) + blob.toBase64Encoding() + text.substring(close);
+    swapped.append(turtle.toRawUTF8(), turtle.getNumBytesAsUTF8());
+  }
+  return swapped;
+}
+
+bool load_own_state(juce::AudioPluginInstance& p, Host_format format, const juce::XmlElement& own,
+                    const juce::MemoryBlock* host_state) {
+  juce::MemoryBlock current;
+  if (host_state == nullptr) p.getStateInformation(current);
+  juce::XmlElement marked(own);
+  marked.setAttribute("Host_test_unknown_key", 1);
+  const auto swapped = with_own_state(host_state ? *host_state : current, format, marked);
+  if (swapped.isEmpty()) return false;
+  p.setStateInformation(swapped.getData(), (int)swapped.getSize());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto saved = plugin_own_state(p, format);
+    if (saved != nullptr && !saved->hasAttribute("Host_test_unknown_key")) return true;
+    run_block(p, {}, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+  }
+  return false;
 }
 
 juce::File host_output_folder() {

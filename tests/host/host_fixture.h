@@ -20,6 +20,7 @@ struct Host_case {
 };
 
 std::vector<Host_case> all_host_cases();
+std::vector<Host_case> midi_host_cases();  // the editions that take MIDI: all but the Analyzer
 const Host_bundle& host_bundle(const char* edition);
 
 // Loads one instance of the bundle; fails the current test (and returns null) when it cannot.
@@ -60,7 +61,16 @@ struct Host_output {
 };
 
 // The plug-in's own saved state (its Params element) inside what the host saves; null when it is not there.
+std::unique_ptr<juce::XmlElement> own_state_in(const juce::MemoryBlock& host_state, Host_format format);
 std::unique_ptr<juce::XmlElement> plugin_own_state(juce::AudioPluginInstance& p, Host_format format);
+// The host's saved state with the plug-in's own blob in it swapped for `own` (copied into JUCE's binary
+// container); empty when the blob's place is not found.
+juce::MemoryBlock with_own_state(const juce::MemoryBlock& host_state, Host_format format, const juce::XmlElement& own);
+// Restores `host_state` (by default the plug-in's current one) with `own` in it, marked by an attribute
+// the plug-in does not know, and runs blocks and the message loop until the plug-in has applied it (its
+// save then no longer holds the mark). False when it never does.
+bool load_own_state(juce::AudioPluginInstance& p, Host_format format, const juce::XmlElement& own,
+                    const juce::MemoryBlock* host_state = nullptr);
 
 // Folder where the tests write what a developer may want to look at (editor pictures).
 juce::File host_output_folder();

@@ -8,13 +8,6 @@ namespace {
 
 class Host_notes : public testing::TestWithParam<Host_case> {};
 
-std::vector<Host_case> midi_cases() {
-  std::vector<Host_case> cases;
-  for (const auto& c : all_host_cases())
-    if (juce::String(c.bundle->edition) != "Lirvane_Analyzer") cases.push_back(c);
-  return cases;
-}
-
 juce::MidiBuffer notes(std::initializer_list<juce::MidiMessage> messages) {
   juce::MidiBuffer m;
   int pos = 0;
@@ -79,7 +72,7 @@ TEST_P(Host_notes, ChordsThroughBothInstancesWithTheToggleEndEveryNote) {
   b->releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundles, Host_notes, testing::ValuesIn(midi_cases()),
+INSTANTIATE_TEST_SUITE_P(Bundles, Host_notes, testing::ValuesIn(midi_host_cases()),
                          [](const testing::TestParamInfo<Host_case>& i) { return i.param.label(); });
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "gui/pages/00_root.h"
 
-#include "gui/canvas_netplot.h"
-#include "gui/canvas_tunplot.h"
 #include "gui/pages/01_temperaments.h"
 #include "gui/pages/09_midi.h"
 #include "gui/pages/13_audio.h"
@@ -28,16 +26,14 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
     if (Current_tab() == "2 Midi") p_com->tuning->af_Tab_Midi();
     if (Current_tab() == "3 Audio") p_com->tuning->af_Tab_Audio();
   });
-  // The two views, shown inside the root page (off the desktop from the start).
-  Make<TCanvas_Tunplot_Dessin>(&Com::Tunplot_Dessin, "Tunplot_Dessin", p_com, "Tunplot", juce::Colours::lightgrey,
-                               juce::DocumentWindow::allButtons, false);
-  Make<TCanvas_Netplot_Dessin>(&Com::Netplot_Dessin, "Netplot_Dessin", p_com, "Netplot", juce::Colours::lightgrey,
-                               juce::DocumentWindow::allButtons, false);
   Trace_end();
 }
 
 void Page_QV_0::resized() {
   if (tabs) tabs->setBounds(0, 470, 1024, 320);
-  if (p_com->Tunplot_Dessin) p_com->Tunplot_Dessin->setBounds(12, 60, 500, 400);
-  if (p_com->Netplot_Dessin) p_com->Netplot_Dessin->setBounds(524, 60, 500, 400);
+  // The note views while they are inside (the hub makes them and moves them out and back).
+  if (p_com->Tunplot_Dessin && p_com->Tunplot_Dessin->getParentComponent() == this)
+    p_com->Tunplot_Dessin->setBounds(12, 60, 500, 400);
+  if (p_com->Netplot_Dessin && p_com->Netplot_Dessin->getParentComponent() == this)
+    p_com->Netplot_Dessin->setBounds(524, 60, 500, 400);
 }

@@ -1,46 +1,25 @@
 #pragma once
-// What the lock benchmarks share: instances with notes sounding on the shared lattice, and a thread that
-// takes the locks the way the block loop does (the instance's tuning lock, then the lattice lock) and
-// records how long it had to wait. The block period at 48 kHz and 64 samples is 1.33 ms.
+// A thread that takes an instance's locks the way the block loop does (the tuning lock, then the lattice
+// lock), as often as it can, and keeps the longest wait since it was last asked: how long a GUI-side
+// step kept the audio thread out. The block period at 48 kHz and 64 samples is 1.33 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "processor/PluginProcessor.h"
+#include "tuning/lirvane.h"
 
+using Clock = std::chrono::steady_clock;
 constexpr double block_period_us = 64.0 / 48000.0 * 1e6;
-
-// `count` instances, instance i playing `notes` keys on input channel i, no key twice on the lattice.
-struct Instances_with_notes {
-  juce::ScopedJuceInitialiser_GUI runtime;
-  std::vector<std::unique_ptr<Processor>> instances;
-  Instances_with_notes(int count, int notes, int first_key, int key_step) {
-    for (int i = 0; i < count; ++i) {
-      instances.push_back(std::make_unique<Processor>());
-      Processor& p = *instances.back();
-      p.setRateAndBufferSizeDetails(48000.0, 64);
-      p.tuning->opt_syn = p.tuning1->opt_syn = 0;
-      juce::AudioBuffer<float> audio(2, 64);
-      audio.clear();
-      juce::MidiBuffer midi;
-      for (int k = 0; k < notes; ++k) {
-        const unsigned char on[3] = {static_cast<unsigned char>(0x90 + i), static_cast<unsigned char>(first_key + key_step * (notes * i + k)), 90};
-        midi.addEvent(on, 3, 0);
-      }
-      p.processBlock(audio, midi);
-    }
-  }
-};
 
 // Waits for the locks as the audio thread would, as often as it can, and keeps the longest wait since
 // the last time it was asked.
 struct Audio_side_probe {
-  using Clock = std::chrono::steady_clock;
   Processor& p;
   std::atomic<bool> running{true};
   std::atomic<long long> longest_ns{0};
@@ -70,8 +49,8 @@ struct Audio_side_probe {
   }
 };
 
-// The longest wait of each iteration as counters: the worst, and the 99.9th percentile, which leaves out
-// the rare times the machine took the waiting thread's core away; each also as a share of the block.
+// The longest waits, one per step: the median, the worst, and the 99.9th percentile, which leaves out the
+// rare times the machine took the waiting thread's core away; the last two also as shares of the block.
 inline void Report_waits(benchmark::State& state, std::vector<double>& waits_us) {
   std::sort(waits_us.begin(), waits_us.end());
   const double worst = waits_us.empty() ? 0.0 : waits_us.back();
