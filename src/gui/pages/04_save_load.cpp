@@ -98,11 +98,15 @@ void Page_QV_4::Chord_chosen() {
   if (m->opt_play_selected == 1) m->play_chord();
 }
 
-// Every keystroke renames the selected entry; an emptied field keeps the entry's last name.
+// Every keystroke renames the selected entry; an emptied field keeps the entry's last name. A refresh that
+// shows the model's own name renames nothing (a loaded state may hold a name field that differs from the
+// selected entry's name).
 void Page_QV_4::Name_typed() {
   Manager* m = p_com->manager;
   if (!m || !p_com->Manager_chord_name) return;
-  m->chord_name = p_com->Manager_chord_name->getText().toStdString();
+  const std::string text = p_com->Manager_chord_name->getText().toStdString();
+  if (text == m->chord_name) return;
+  m->chord_name = text;
   if (m->chord_name.empty() || !m->Chord_selected()) return;
   m->L_chords_name[std::size_t(m->chord)] = m->chord_name;
   p_com->Met_a_jour_Manager_chord();
