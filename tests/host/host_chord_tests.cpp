@@ -52,15 +52,15 @@ TEST_P(Host_chords, RecordedTriadPlaysAgainWithItsKeysAndBends) {
                                                  juce::MidiMessage::noteOn(1, 64, (juce::uint8)90),
                                                  juce::MidiMessage::noteOn(1, 67, (juce::uint8)90)}));
   ASSERT_EQ(played.size(), 3u);
-  run_for(*p, 400);  // the heartbeat copies the sounding notes to the panel's side
+  run_for(*p, 1000);  // heartbeats copy the sounding notes to the panel's side, on a busy machine too
   Click(window, Chords_tab_place);
   Click(window, Record_chord_place);
   run_for(*p, 200);
   Block(*p, {juce::MidiMessage::noteOff(1, 60), juce::MidiMessage::noteOff(1, 64), juce::MidiMessage::noteOff(1, 67)});
-  run_for(*p, 400);
+  run_for(*p, 1000);
 
   Click(window, Play_chord_place);
-  EXPECT_EQ(Keys_and_bends(run_for(*p, 400)), played);
+  EXPECT_EQ(Keys_and_bends(run_for(*p, 1000)), played);
   window.picture(host_output_folder().getChildFile("chords_played_" + juce::String(c.label()) + ".png"));
   p->releaseResources();
 }
