@@ -19,25 +19,8 @@ namespace {
 
 // Four instances, instance i playing 16 keys on input channel i, no key twice on the lattice; instance 0
 // records the sounding chord of all of them, so playing it re-voices every note.
-struct Chord_setup {
-  juce::ScopedJuceInitialiser_GUI runtime;
-  std::vector<std::unique_ptr<Processor>> instances;
-  Chord_setup() {
-    for (int i = 0; i < 4; ++i) {
-      instances.push_back(std::make_unique<Processor>());
-      Processor& p = *instances.back();
-      p.setRateAndBufferSizeDetails(48000.0, 64);
-      p.tuning->opt_syn = p.tuning1->opt_syn = 0;
-      juce::AudioBuffer<float> audio(2, 64);
-      audio.clear();
-      juce::MidiBuffer midi;
-      for (int k = 0; k < 16; ++k) {
-        const unsigned char on[3] = {static_cast<unsigned char>(0x90 + i), static_cast<unsigned char>(36 + 16 * i + k),
-                                     90};
-        midi.addEvent(on, 3, 0);
-      }
-      p.processBlock(audio, midi);
-    }
+struct Chord_setup : Instances_with_notes {
+  Chord_setup() : Instances_with_notes(4, 16, 36, 1, true) {
     Manager& m = *instances[0]->manager;
     m.Exchange();
     m.Record_chord();
