@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,6 +17,30 @@
 
 using Clock = std::chrono::steady_clock;
 constexpr double block_period_us = 64.0 / 48000.0 * 1e6;
+
+// `count` instances with notes on the shared lattice: instance i plays `notes` keys from
+// first_key + notes * key_step * i, key_step apart, on input channel 0, or on channel i with `own_channels`.
+struct Instances_with_notes {
+  juce::ScopedJuceInitialiser_GUI runtime;
+  std::vector<std::unique_ptr<Processor>> instances;
+  Instances_with_notes(int count, int notes, int first_key, int key_step, bool own_channels) {
+    for (int i = 0; i < count; ++i) {
+      instances.push_back(std::make_unique<Processor>());
+      Processor& p = *instances.back();
+      p.setRateAndBufferSizeDetails(48000.0, 64);
+      p.tuning->opt_syn = p.tuning1->opt_syn = 0;
+      juce::AudioBuffer<float> audio(2, 64);
+      audio.clear();
+      juce::MidiBuffer midi;
+      for (int k = 0; k < notes; ++k) {
+        const unsigned char on[3] = {static_cast<unsigned char>(0x90 + (own_channels ? i : 0)),
+                                     static_cast<unsigned char>(first_key + key_step * (notes * i + k)), 90};
+        midi.addEvent(on, 3, 0);
+      }
+      p.processBlock(audio, midi);
+    }
+  }
+};
 
 // Waits for the locks as the audio thread would, as often as it can, and keeps the longest wait since
 // the last time it was asked.

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,25 +22,9 @@
 namespace {
 
 
-struct Four_instances {
-  juce::ScopedJuceInitialiser_GUI runtime;
-  std::vector<std::unique_ptr<Processor>> instances;
-  Four_instances() {
-    for (int i = 0; i < 4; ++i) {
-      instances.push_back(std::make_unique<Processor>());
-      Processor& p = *instances.back();
-      p.setRateAndBufferSizeDetails(48000.0, 64);
-      p.tuning->opt_syn = p.tuning1->opt_syn = 0;
-      juce::AudioBuffer<float> audio(2, 64);
-      audio.clear();
-      juce::MidiBuffer midi;
-      for (int k = 0; k < 4; ++k) {
-        const unsigned char on[3] = {0x90, static_cast<unsigned char>(48 + 12 * i + 3 * k), 90};
-        midi.addEvent(on, 3, 0);
-      }
-      p.processBlock(audio, midi);
-    }
-  }
+// Four instances with 4 notes each: 16 sounding.
+struct Four_instances : Instances_with_notes {
+  Four_instances() : Instances_with_notes(4, 4, 48, 3, false) {}
 };
 
 // A thousand temperaments of twelve positions of eight exponents, the longest list the list check lets in.

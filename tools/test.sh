@@ -9,8 +9,9 @@ jobs=$(nproc)
 export CCACHE_BASEDIR=$root CCACHE_SLOPPINESS=time_macros
 
 tools/build.sh
-# Each host test places its editor on its own part of a wide screen, so they can run side by side.
-xvfb-run -a -s "-screen 0 3200x2460x24 -noreset" \
+# Each host test places its editor on its own part of a wide screen, so they can run side by side; the
+# tests that click have a band of their own below.
+xvfb-run -a -s "-screen 0 3200x3400x24 -noreset" \
   ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -24,7 +25,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # panel through its harness in each edition. Only the listed test binaries are built (JUCE's code is
 # compiled once more for each edition they use).
 san_plugin_tests=(processor_stress_tests processor_synth_tests composer_instances_tests gui_synth_tests gui_dovozo_tests
-                  gui_analyzer_tests display_tests netplot_view_tests gui_windows_tests gui_temperament_tests)
+                  gui_analyzer_tests display_tests netplot_view_tests gui_windows_tests gui_temperament_tests
+                  gui_chord_tests)
 cmake -S . -B build-san-plugins -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLIRVANE_SANITIZE=ON -DLIRVANE_SANITIZERS=address -DLIRVANE_BENCH=OFF
 cmake --build build-san-plugins -j"$jobs" --target "${san_plugin_tests[@]}"

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <memory>
+#include <string>
+
+#include "utils/file_chooser.h"
 
 
 class DynSyn;
@@ -112,6 +115,13 @@ class Com {
   void Process_message_Netplot_y_min();
   void Process_message_Netplot_z_min();
   void Process_message_Tuning_shift_key_min();
+  // The chord-list file (gui/chords_file.cpp): the dialog, and its completion that stores the path and
+  // exports or imports by the manager's opt_export_chords; "Select file" opens the dialog of that direction.
+  void Process_message_Manager_chords_file(File_dialog kind);
+  void Select_chords_file();
+  void Chords_file_chosen(const std::string& path);
+  void Export_chords();
+  void Import_chords();
 
   int verbose = 0;
   Tuning* tuning;
@@ -371,6 +381,27 @@ class Com {
   juce::Label *Netplot_C_ps2_label = nullptr, *Netplot_C_text_label = nullptr, *Netplot_C_select_label = nullptr;
   juce::Label *Netplot_C_vs_label = nullptr, *Netplot_C_vol_label = nullptr, *Netplot_C_ann2_label = nullptr;
   juce::Label* Netplot_C_ann3_label = nullptr;
+
+  // Pages 4, 5, 19 and 20 (the chord list, the chord change, the chord-list file, the displacement
+  // restriction): their buttons, toggles, path and labels.
+  juce::Button* Record_chord_button = nullptr;
+  juce::Button* Manager_opt_play_selected = nullptr;
+  juce::Button* Play_chord_button = nullptr;
+  juce::Button* Remove_chord_button = nullptr;
+  juce::Button* Add_chord_button = nullptr;
+  juce::Button* Move_up_chord_button = nullptr;
+  juce::Button* Move_down_chord_button = nullptr;
+  juce::Button* Export_chords_button = nullptr;
+  juce::Button* Import_chords_button = nullptr;
+  juce::Button* Change_chord_button = nullptr;
+  juce::Button* Tuning_opt_force_change = nullptr;
+  juce::Label* Manager_chords_file_label = nullptr;
+  juce::TextEditor* Manager_chords_file = nullptr;
+  juce::Button* Manager_chords_file_button = nullptr;  // "Select file"
+  juce::Label* Tuning_opt_restrict_D_label = nullptr;  // page 20
+  juce::Label* Tuning_opt_restrict_D_pad = nullptr;
+  // The chord page's selection shown again: the combo, then the selected entry's name in the name field.
+  void Refresh_chord_selection();
 
   // Floating windows, null while closed; the two plot canvases whether inside the root page or not.
   juce::Component* Tuning_s_MM = nullptr;

@@ -40,6 +40,20 @@ juce::Slider* Page_base::Make_range(juce::Slider* Com::*member, const char* id, 
   return s;
 }
 
+juce::Label* Page_base::Make_caption(const char* text) {
+  auto label = std::make_unique<juce::Label>(juce::String(), juce::String(text));
+  juce::Label* raw = label.get();
+  addAndMakeVisible(raw);
+  owned.push_back({std::move(label), nullptr});
+  return raw;
+}
+
+void Page_base::Lay_out_in_order(std::initializer_list<juce::Rectangle<int>> bounds) {
+  std::size_t i = 0;
+  for (const juce::Rectangle<int>& b : bounds)
+    if (i < owned.size()) owned[i++].control->setBounds(b);
+}
+
 juce::TabbedComponent* Page_base::Make_tabs() {
   tab_change.reset();  // a handler never outlives the bar it listens to
   tabs = std::make_unique<juce::TabbedComponent>(juce::TabbedButtonBar::TabsAtTop);

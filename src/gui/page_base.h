@@ -76,6 +76,10 @@ class Page_base : public juce::Component {
   // A two-value slider (lower and upper thumb) with the "lower | upper" text box.
   juce::Slider* Make_range(juce::Slider* Com::*member, const char* id, double min, double max, double step,
                            double lower, double upper);
+  // A label of the page's own, no hub member: a text, or none for a label that only takes a place.
+  juce::Label* Make_caption(const char* text = "");
+  // The page's controls, in the order they were made, take these bounds (x, y, width, height).
+  void Lay_out_in_order(std::initializer_list<juce::Rectangle<int>> bounds);
   // The page's sub-tabs, at the top, built depth first: Make_tabs reads the page's window colour once,
   // Add_tab gives each page (owned by the tab component, which detaches the pages not shown) that colour,
   // End_tabs then draws the bar with the page's look, shows it and, when given, runs `on_change` on each

@@ -247,6 +247,10 @@ const std::vector<Set_from_data_row> table = {
     // Developer page 31. (Page 30's sustain combo takes the model when it is made: the kept rich state
     // holds a sustain method of 3, which it has no item for.)
     LV_ROW(K::text, Tuning_temperaments_file, tuning, temperaments_file),
+    // Pages 4, 5 and 19: the chord list's toggle, the chord change's toggle, the chord-list file's path.
+    LV_ROW(K::toggle, Manager_opt_play_selected, manager, opt_play_selected),
+    LV_ROW(K::toggle, Tuning_opt_force_change, tuning, opt_force_change),
+    LV_ROW(K::text, Manager_chords_file, manager, chords_file),
 };
 #undef LV_FIELD
 #undef LV_CONTROL

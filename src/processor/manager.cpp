@@ -67,6 +67,18 @@ bool Playable(const Note& n) {
          n.key_out >= 0 && n.key_out < 128 && n.ch_out >= 0 && n.ch_out < 16;
 }
 
+// A sounding note takes a new velocity through the instance that plays it: controller 9 names the note's
+// output channel, controller 2 carries the velocity, and only the owner's treatment finds the note by
+// them. A note whose owner is gone is left as it is. Caller holds mtx_lirvane.
+void Queue_voice(const Note& note, int vel) {
+  Processor* owner = Processor::Owner_of(note);
+  if (!owner) return;
+  Manager& m = *owner->manager;
+  std::lock_guard<std::mutex> lock(m.mtx_L_midi);
+  Append_message(m.L_midi, {Status(0xB0, note.ch_in), 9, Data_byte(note.ch_out)});
+  Append_message(m.L_midi, {Status(0xB0, note.ch_in), 2, Data_byte(vel)});
+}
+
 // Controller 120 on every channel of a manager's list: that instance's output falls silent.
 void Queue_all_sound_off(Manager& m) {
   std::lock_guard<std::mutex> lock(m.mtx_L_midi);
@@ -406,41 +418,57 @@ void Manager::play_chord() {
     std::cout << "Manager::play_chord(): chord " << chord << " is not in the chord list of " << L_chords.size()
               << std::endl;
   }
-  int vel_min = 127;
+  // The sounding notes are copied under the lattice lock, compared with the chord outside it, and the
+  // lock is taken again only to queue: the audio thread waits for the queueing alone. A note that ends in
+  // between drops its release and ignores its velocity pair.
   {
     std::lock_guard<std::mutex> lock(mtx_lirvane);
-    const std::vector<Note> sounding = Absolute_notes();
-    for (const Note& s : sounding) vel_min = std::min(vel_min, s.vel);
-    if (!chord_notes.empty()) {
-      auto sounding_match = [&](const Note& n) -> const Note* {
-        for (const Note& s : sounding)
-          if (s.ch_in == n.ch_in && Same_position(s.L_n, n.L_n)) return &s;
-        return nullptr;
-      };
-      for (const Note& s : sounding) {
-        bool in_chord = false;
-        for (const Note& n : chord_notes) in_chord = in_chord || (s.ch_in == n.ch_in && Same_position(s.L_n, n.L_n));
-        if (!in_chord) Release_once(s);
-      }
-      for (const Note& n : chord_notes) {
-        const Note* s = sounding_match(n);
-        // A chord note already sounding only takes the chord's velocity, through the instance that plays it.
-        Processor* owner = s ? Processor::Owner_of(*s) : nullptr;
-        if (s && owner) {
-          Manager& m = *owner->manager;
-          std::lock_guard<std::mutex> lock_list(m.mtx_L_midi);
-          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 9, Data_byte(s->ch_out)});
-          Append_message(m.L_midi, {Status(0xB0, n.ch_in), 2, Data_byte(n.vel)});
-        } else if (!s) {
-          std::lock_guard<std::mutex> lock_list(mtx_L_midi);
-          processor->Add_STM_message_note_on(0, n.ch_in, n.key_in, n.L_n, n.lead, n.ch_out, n.key_out, n.vel,
-                                             n.pitch_out - n.key_out, L_midi);
-        }
-      }
+    L_notes_work = lirvane1->L_notes;  // reuses the copies' storage
+    for (Note& n : L_notes_work) n.L_n = n.L_n + lirvane1->Ln_min;
+  }
+  const std::vector<Note>& sounding = L_notes_work;
+  int vel_min = 127;
+  for (const Note& s : sounding) vel_min = std::min(vel_min, s.vel);
+  if (!chord_notes.empty()) {
+    auto same = [](const Note& a, const Note& b) { return a.ch_in == b.ch_in && Same_position(a.L_n, b.L_n); };
+    std::vector<const Note*> ended;
+    std::vector<std::pair<const Note*, int>> voiced;  // a sounding note and the chord's velocity
+    std::vector<const Note*> started;
+    for (const Note& s : sounding)
+      if (std::none_of(chord_notes.begin(), chord_notes.end(), [&](const Note& n) { return same(s, n); }))
+        ended.push_back(&s);
+    for (const Note& n : chord_notes) {
+      auto s = std::find_if(sounding.begin(), sounding.end(), [&](const Note& x) { return same(x, n); });
+      if (s != sounding.end())
+        voiced.emplace_back(&*s, n.vel);  // already sounding: only the chord's velocity
+      else
+        started.push_back(&n);
     }
+    std::lock_guard<std::mutex> lock(mtx_lirvane);
+    for (const Note* s : ended) Release_once(*s);
+    for (const auto& [s, vel] : voiced) Queue_voice(*s, vel);
+    std::lock_guard<std::mutex> lock_list(mtx_L_midi);
+    for (const Note* n : started)
+      processor->Add_STM_message_note_on(0, n->ch_in, n->key_in, n->L_n, n->lead, n->ch_out, n->key_out, n->vel,
+                                         n->pitch_out - n->key_out, L_midi);
   }
   vel_chord = vel_min;
   if (p_com && manager_hub && manager_hub->Met_a_jour_Manager_vel_chord) manager_hub->Met_a_jour_Manager_vel_chord(p_com);
+}
+
+void Manager::Set_total_volume(int value) {
+  vel_chord = value;
+  int vel_max = 0, vel_min = 127;
+  for (const Note& n : lattice->L_notes) {
+    vel_max = std::max(vel_max, n.vel);
+    vel_min = std::min(vel_min, n.vel);
+  }
+  if (vel_min - vel_max + 127 < vel_chord) {
+    vel_chord = vel_min - vel_max + 127;
+    if (p_com && manager_hub && manager_hub->Met_a_jour_Manager_vel_chord) manager_hub->Met_a_jour_Manager_vel_chord(p_com);
+  }
+  std::lock_guard<std::mutex> lock(mtx_lirvane);
+  for (const Note& n : lattice->L_notes) Queue_voice(n, n.vel + vel_chord - vel_min);
 }
 
 void Manager::Re_Emit_chord() {

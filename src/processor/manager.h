@@ -3,7 +3,9 @@
 // and the GUI side's settings to the audio side, under the instance's locks; it keeps the chord list and
 // queues the MIDI that plays chords, ends notes and resets the lattice reference. Message thread only,
 // except its MIDI list, which the audio thread drains under a try-lock.
+#include <istream>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ class Manager {
   int opt_play_selected = 1;
   std::string chords_file;
   int vel_chord = 0;
+  int opt_export_chords = 1;  // the chord-list file dialog's direction: 1 export, 0 import; not saved
+  std::vector<Note> L_notes_work;  // play_chord's copy of the sounding notes, its storage reused
   Midi_list L_midi;  // drained by the block loop as the source "manager"
   std::mutex mtx_L_midi;
   int verbose = 0;
@@ -61,9 +65,26 @@ class Manager {
   void Data_pitch_manager_to_processor();
   void Reset_pitch();
   void play_chord();
+  // Total volume: the softest sounding note takes `value` (lowered so that the loudest reaches at most 127,
+  // the slider then shown again), every other note moves by the same amount, each through its owner.
+  void Set_total_volume(int value);
   void Re_Emit_chord();
   void Reset_all_notes();
   void Reset_notes();
+
+  // The chord list (processor/chord_list.cpp): the selected entry and the operations of the chord page.
+  // Each returns false when it changed nothing; none empties the lists or indexes past either.
+  bool Chord_selected() const;  // `chord` lies within both lists
+  bool Record_chord();          // the sounding notes of all instances, with absolute positions
+  bool Remove_chord();          // never entry 0; the last entry is selected afterwards
+  void Add_chord();             // "new", empty, appended and selected
+  bool Move_chord_up();
+  bool Move_chord_down();
+  // The chord-list file on streams. Import reads the whole file and checks both lists before it replaces
+  // anything: an empty text when they were taken, else what is wrong (the lists then stay as they were).
+  // The selection is left to the caller's refresh.
+  void Export_chords(std::ostream& os) const;
+  std::string Import_chords(std::istream& is);
 
   bool Meter_tick() const;  // the ticks on which the load meters are copied and shown
   void Mark_views();        // both note views redraw

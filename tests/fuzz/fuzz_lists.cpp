@@ -6,6 +6,7 @@
 
 #include "fuzz_targets.h"
 #include "tuning/STL.h"
+#include "tuning/chord_file.h"
 #include "tuning/lirvane.h"
 
 namespace {
@@ -42,5 +43,17 @@ int fuzz_lists(const uint8_t *data, size_t size)
     }
     std::istringstream marker(text);
     prochain(marker, "size=");
+    // A chord-list file that reads whole is written so that it reads whole again, to the same counts.
+    std::istringstream chord_file(text);
+    std::vector<std::string> names, names_back;
+    std::vector<std::vector<Note>> chords, chords_back;
+    if (Read_chord_file(chord_file, names, chords).empty()) {
+        std::ostringstream out;
+        Write_chord_file(out, names, chords);
+        std::istringstream again(out.str());
+        if (!Read_chord_file(again, names_back, chords_back).empty() || names_back != names ||
+            chords_back.size() != chords.size())
+            std::abort();
+    }
     return 0;
 }

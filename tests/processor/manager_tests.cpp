@@ -297,6 +297,37 @@ TEST_F(Managers, AnotherChordEndsEachOtherNoteOnceThroughItsOwner) {
   EXPECT_EQ(Sounding_count(), 2);
 }
 
+TEST_F(Managers, TotalVolumeMovesEveryNoteByOneAmountThroughItsOwner) {
+  Processor& a = Add();
+  Processor& b = Add();
+  a.manager->Set_total_volume(120);
+  EXPECT_EQ(a.manager->vel_chord, 120) << "no note: only stored";
+  EXPECT_TRUE(a.manager->L_midi.empty());
+
+  Play(a, {60}, 40);
+  Play(a, {67}, 100);
+  Play(b, {64}, 60);
+  a.manager->Exchange();
+  outputs.clear();
+
+  a.manager->Set_total_volume(90);
+  EXPECT_EQ(a.manager->vel_chord, 67) << "the loudest note reaches 127, no more";
+  EXPECT_EQ(a.manager->L_midi.size(), 4u);
+  EXPECT_EQ(b.manager->L_midi.size(), 2u) << "B's note through B";
+  Blocks();
+  std::map<int, int> vel;  // key -> velocity on the shared lattice
+  for (const Note& n : lirvane1->L_notes) vel[n.key_in] = n.vel;
+  EXPECT_EQ(vel, (std::map<int, int>{{60, 67}, {64, 87}, {67, 127}}));
+  // Each controller 2 leaves on the output channel of its own note, from the instance that plays it.
+  std::map<std::pair<Processor*, int>, int> breath;  // (instance, channel) -> value
+  for (Processor* p : {&a, &b})
+    for (const Bytes& m : outputs[p])
+      if ((m[0] & 0xF0) == 0xB0 && m[1] == 2) breath[{p, m[0] & 0x0F}] = m[2];
+  std::map<std::pair<Processor*, int>, int> expected;
+  for (const Note& n : lirvane1->L_notes) expected[{n.owner == a.owner_id ? &a : &b, n.ch_out}] = n.vel;
+  EXPECT_EQ(breath, expected);
+}
+
 TEST_F(Managers, ResetAllNotesEndsEveryNoteOnceWhateverTheNumberOfInstances) {
   for (int n_instances : {1, 2, 3}) {
     SCOPED_TRACE(n_instances);
