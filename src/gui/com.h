@@ -416,8 +416,8 @@ class Com {
   juce::CodeDocument doc_Tuning_s_MM;
   juce::CodeDocument doc_Tuning_s_EC;
 
-  // The root page's header, the pitch-adjust page (33) and the controls of pages 2, 4, 5 and 8 that the
-  // members above do not hold.
+  // The root page's header, the pitch-adjust page (33) and the controls of pages 2 and 8 that the members
+  // above do not hold.
   juce::HyperlinkButton* Help_link = nullptr;
   juce::ComboBox* Tuning_ch_in = nullptr;
   juce::Button* Reset_all_notes_button = nullptr;
@@ -425,17 +425,6 @@ class Com {
   juce::Button* Adjust_key_button = nullptr;
   juce::Button* Tuning_opt_adjust_pitch = nullptr;
   juce::Button* Tuning_opt_adjust_key = nullptr;
-  juce::Button* Tuning_opt_force_change = nullptr;
-  juce::Button* Manager_opt_play_selected = nullptr;
-  juce::Button* Change_chord_button = nullptr;
-  juce::Button* Record_chord_button = nullptr;
-  juce::Button* Play_chord_button = nullptr;
-  juce::Button* Remove_chord_button = nullptr;
-  juce::Button* Add_chord_button = nullptr;
-  juce::Button* Move_up_chord_button = nullptr;
-  juce::Button* Move_down_chord_button = nullptr;
-  juce::Button* Export_chords_button = nullptr;
-  juce::Button* Import_chords_button = nullptr;
   juce::Button* Move_up_temperament_button = nullptr;
   juce::Button* Move_down_temperament_button = nullptr;
   juce::Button* Export_temperaments_button = nullptr;
