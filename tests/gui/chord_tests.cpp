@@ -376,6 +376,7 @@ TEST_F(Chords, KeyWindowAndShiftRangeAreBoundedAndRaiseTheChangedLevel) {
 TEST_F(Chords, ChangeChordMovesOneNoteAtTheNextBlockOrOnlySaysItFoundNone) {
   Run(*p, {On(60, 90), On(64, 80)});
   Tick();
+  Deliver();  // the refreshes posted so far, the channel combo's among them, before the channel changes
   testing::internal::CaptureStdout();
   p->tuning->ch_in = 5;
   Click("Change_chord_button");

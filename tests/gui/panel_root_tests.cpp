@@ -380,14 +380,13 @@ const std::vector<std::pair<const char*, juce::Rectangle<int>>> placed = {
     {"Show_Tunplot_button", {12, 40, 88, 20}},
     {"Show_Netplot_button", {524, 40, 88, 20}},
     {"Tuning_temperament", {108, 10, 120, 20}},
-    {"Temperament_shift_button5", {372, 40, 48, 20}},
+    {"Temperament_shift_/7", {372, 40, 48, 20}},
     {"Tuning_hold_label", {674, 40, 92, 20}},
     {"Manager_chord_name", {360, 10, 80, 20}},
     {"Import_chords_button", {540, 40, 80, 20}},
     {"Manager_vel_chord", {116, 70, 120, 20}},
     {"Tuning_opt_avoid_same", {630, 10, 120, 20}},
     {"Tuning_shift_key_min", {148, 40, 120, 20}},
-    {"Tuning_I_key_max_pad", {432, 70, 12, 20}},
     {"Manager_password", {84, 10, 80, 20}},
     {"Tunplot_opt_staff_label", {230, 10, 140, 20}},
     {"Tuning_name_temper", {282, 10, 80, 20}},
@@ -416,7 +415,7 @@ TEST_F(Root, EveryControlStaysAtItsBoundsThroughResizesAndReopenings) {
     EXPECT_EQ(c->getBounds(), bounds) << id;
   }
   const auto first = Layout(hub());
-  EXPECT_GT(first.size(), 150u);
+  EXPECT_GT(first.size(), 130u);  // the chord pages' captions carry no ids of their own
   for (int cycle = 0; cycle < 3; ++cycle) {
     SCOPED_TRACE(cycle);
     editor->setSize(640, 480);

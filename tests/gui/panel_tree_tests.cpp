@@ -165,7 +165,10 @@ namespace {
 TEST_F(Tree, EveryTabIsPictured) {
   p->tuning->access_code = "abc";
   p->manager->password = "abc";
+  Deliver();                   // the opening's own refresh first: it would show the temperament of before
   p->tuning->temperament = 1;  // a fixed temperament, so that "5 Edit" opens
+  hub().Met_a_jour_Tuning_temperament();
+  Deliver();
   std::map<int, std::pair<int, int>> place;  // page -> holder, index
   for (const Bar& bar : tree)
     for (int i = 0; i < int(bar.tabs.size()); ++i) place[bar.tabs[std::size_t(i)].second] = {bar.holder, i};
