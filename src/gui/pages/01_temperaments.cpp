@@ -5,10 +5,6 @@
 #include "gui/pages/03_chords.h"
 #include "gui/pages/06_display_settings.h"
 #include "gui/pages/08_edit.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
 
 Page_QV_1::Page_QV_1(Com* p_com_) : Page_base(p_com_, 1, "Page_QV_1") {
   Make_tabs();

@@ -8,13 +8,6 @@
 #include "gui/pages/48_network.h"
 #include "gui/pages/49_verbose.h"
 #include "gui/pages/50_verbose_mm.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
 
 Page_QV_15::Page_QV_15(Com* p_com_) : Page_base(p_com_, 15, "Page_QV_15") {
   Make_tabs();

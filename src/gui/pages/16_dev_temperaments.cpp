@@ -10,15 +10,6 @@
 #include "gui/pages/32_effects.h"
 #include "gui/pages/34_extra.h"
 #include "gui/pages/35_print_record.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
-#include "tuning/tuning.h"
 
 Page_QV_16::Page_QV_16(Com* p_com_) : Page_base(p_com_, 16, "Page_QV_16") {
   Make_tabs();
