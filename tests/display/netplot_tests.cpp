@@ -89,7 +89,7 @@ TEST_F(Netplot_test, ProjectionOffsetsAndScale) {
   EXPECT_NEAR(x, 5 + (2 - 5) * 9.0 / 6.0, 1e-12);
   EXPECT_NEAR(y, 6 + (-1 - 6) * 9.0 / 6.0, 1e-12);
 
-  // The spec'd reference points of the size: 11 without 7 takes C2.
+  // The size's reference points: 11 without 7 takes C2.
   EXPECT_DOUBLE_EQ(np->Scale({0, 0, 0, 0, 1}), 0.5);
   EXPECT_DOUBLE_EQ(np->Scale({0, 1, 1, 0}), 1.0);
   EXPECT_DOUBLE_EQ(np->Scale({0, 0, 0, 3}), 1.5);

@@ -9,6 +9,9 @@
 
 #include "host_fixture.h"
 
+// The third row's place of a case that clicks in its editor (one per format), apart from the bundles' own.
+inline int Clicking_place(const Host_case& c) { return 6 + (c.format == Host_format::lv2 ? 1 : 0); }
+
 class Editor_window {
  public:
   // At the case's own place on the screen (3 by 3 places: run Xvfb with a 3200x2460 screen), so cases

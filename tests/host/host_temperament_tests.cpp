@@ -32,7 +32,7 @@ TEST_P(Host_temperament, PythagoreChosenOnTheComboTunesTheThird) {
   auto p = load_plugin(c);
   ASSERT_NE(p, nullptr);
   p->prepareToPlay(48000.0, 512);
-  Editor_window window(*p, c, 6 + (c.format == Host_format::lv2 ? 1 : 0));  // it clicks: a place of its own
+  Editor_window window(*p, c, Clicking_place(c));
   ASSERT_NE(window.editor(), nullptr);
   const auto folder = host_output_folder();
   ASSERT_TRUE(window.picture(folder.getChildFile("temperament_" + juce::String(c.label()) + ".png")));
