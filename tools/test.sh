@@ -8,17 +8,23 @@ root=$PWD
 jobs=$(nproc)
 export CCACHE_BASEDIR=$root CCACHE_SLOPPINESS=time_macros
 
+# A failing pass prints its failures' outputs again at its end, where the reader of a long log looks first.
+failed() {
+  tools/failed_tails.py "$1"
+  exit 1
+}
+
 tools/build.sh
 # Each host test places its editor on its own part of a wide screen, so they can run side by side; the
 # tests that click have a band of their own below.
 xvfb-run -a -s "-screen 0 3200x3400x24 -noreset" \
-  ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600
+  ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600 || failed build
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLIRVANE_PLUGINS=OFF -DLIRVANE_SANITIZE=ON -DLIRVANE_BENCH=OFF
 cmake --build build-san -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-san -j"$jobs" --output-on-failure --timeout 600
+  ctest --test-dir build-san -j"$jobs" --output-on-failure --timeout 600 || failed build-san
 
 # The plug-in code under AddressSanitizer: the in-process tests that create, automate and destroy instances
 # from several threads, the composer playing through instances while one of them goes, and the control
@@ -33,7 +39,7 @@ cmake --build build-san-plugins -j"$jobs" --target "${san_plugin_tests[@]}"
 san_regex=$(printf '%s|' "${san_plugin_tests[@]}")
 # The panel's call-out boxes need a display: the pass has its own Xvfb.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir build-san-plugins -j"$jobs" --output-on-failure --timeout 900 -L "${san_regex%|}"
+  ctest --test-dir build-san-plugins -j"$jobs" --output-on-failure --timeout 900 -L "${san_regex%|}" || failed build-san-plugins
 
 # Every fuzz target for a short while (clang, both sanitizers; FUZZ_SECONDS=600 tools/fuzz.sh runs longer).
 tools/fuzz.sh

@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 namespace {
+int sequences_held = 0;  // Click_sequences of this process; the host's message thread is its only clicker
+
 int Slot(const Host_case& c, int place) {
   if (place >= 0) return place;
   const auto cases = all_host_cases();
@@ -68,6 +70,7 @@ bool Editor_window::picture(const juce::File& png) {
 
 void Editor_window::click(int x, int y) {
   if (!ed) return;
+  Click_sequence turn;
   const auto at = ed->localPointToGlobal(juce::Point<int>(x, y));
   const auto cmd = juce::String::formatted("xdotool mousemove %d %d click 1", at.x, at.y);
   EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
@@ -75,12 +78,15 @@ void Editor_window::click(int x, int y) {
 }
 
 Click_sequence::Click_sequence()
-    : fd(::open(host_output_folder().getChildFile(".click_sequence.lock").getFullPathName().toRawUTF8(),
-                O_CREAT | O_RDWR, 0644)) {
+    : fd(sequences_held++ > 0
+             ? -1
+             : ::open(host_output_folder().getChildFile(".click_sequence.lock").getFullPathName().toRawUTF8(),
+                      O_CREAT | O_RDWR, 0644)) {
   if (fd >= 0) ::flock(fd, LOCK_EX);
 }
 
 Click_sequence::~Click_sequence() {
+  --sequences_held;
   if (fd >= 0) ::close(fd);  // and the lock with it
 }
 

@@ -26,7 +26,10 @@ class Editor_window {
   // feel's background covers most of it below the two views. An embedded editor may take a moment to
   // appear, so the picture is taken again until it shows (at most 10 s).
   bool picture(const juce::File& png);
-  void click(int x, int y);  // editor coordinates, a left click through the X server
+  // Editor coordinates, a left click through the X server, in a Click_sequence of its own: the pointer is
+  // shared by every process, so another case's move between this one's move and its click would send the
+  // click elsewhere.
+  void click(int x, int y);
 
  private:
   const int slot;
@@ -38,6 +41,7 @@ class Editor_window {
 
 // Held by a case while it clicks through a sequence (a combo, then its popup's entry): the cases that click
 // take turns across the test processes, since a click in one window closes a popup open in another.
+// Nested sequences of one process share the outer one's turn.
 class Click_sequence {
  public:
   Click_sequence();

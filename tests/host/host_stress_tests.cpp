@@ -19,8 +19,32 @@ constexpr int runs = 20, rounds = 30, blocks = 200;
 
 class Host_stress : public testing::TestWithParam<Host_case> {};
 
+// The host's side of a hosted LV2 instance (JUCE's hosting) posts updates to the host's message thread, and
+// such an update may run while the instance is destroyed on another thread. The host therefore holds its
+// message thread while it destroys an LV2 instance elsewhere: the thread that destroys asks, the message
+// thread parks, and the destruction runs beside nothing of the host's. (A hosted VST3 instance moves its
+// own destruction to the host's message thread.)
+struct Parked_message_thread {
+  enum : int { running, asked, parked, done };
+  const bool hold;
+  std::atomic<int> phase{running};
+  void Hold() {  // the destroying thread
+    if (!hold) return;
+    phase = asked;
+    while (phase != parked) std::this_thread::yield();
+  }
+  void Serve() {  // the message thread, until the destroying thread is done
+    while (phase != done) {
+      int expected = asked;
+      if (phase.compare_exchange_strong(expected, parked)) continue;
+      if (phase == running) juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+      else std::this_thread::yield();
+    }
+  }
+};
+
 // One instance's life on the calling thread: create, prepare, play while automating, release, destroy.
-void Round(const juce::PluginDescription& d, bool play_notes, std::mt19937& rng) {
+void Round(const juce::PluginDescription& d, bool play_notes, std::mt19937& rng, Parked_message_thread& host) {
   static constexpr int sizes[] = {64, 100, 128, 256, 512, 1024};
   const double rate = rng() % 2 ? 44100.0 : 48000.0;
   const int block = sizes[rng() % std::size(sizes)];
@@ -29,6 +53,7 @@ void Round(const juce::PluginDescription& d, bool play_notes, std::mt19937& rng)
   p->prepareToPlay(rate, block);
   Automate_and_play(*p, block, blocks, play_notes, false, rng);
   p->releaseResources();
+  host.Hold();
   p.reset();
 }
 
@@ -44,12 +69,12 @@ TEST_P(Host_stress, AutomationWhileInstancesComeAndGoOnOtherThreads) {
     std::mt19937 rng{unsigned(run)};
     for (int r = 0; r < rounds && !HasFailure(); ++r) {
       // A new thread for each instance; this one stays the host's message thread meanwhile.
-      std::atomic<bool> done{false};
+      Parked_message_thread host{GetParam().format == Host_format::lv2};
       std::thread host_thread([&] {
-        Round(*d, play_notes, rng);
-        done = true;
+        Round(*d, play_notes, rng, host);
+        host.phase = Parked_message_thread::done;
       });
-      while (!done) juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+      host.Serve();
       host_thread.join();
     }
   }
