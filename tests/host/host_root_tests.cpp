@@ -22,9 +22,9 @@ class Host_root : public testing::TestWithParam<Host_case> {
     one_at_a_time.reset();
   }
   // The bundle loaded, prepared and its editor shown and drawn. A refusal's alert stands in the middle of
-  // the screen, over another case's place: these cases run one at a time, whatever runs beside them.
+  // the screen, over a clicking case's place: these cases take the click turn for their whole run.
   void Open() {
-    one_at_a_time = std::make_unique<juce::InterProcessLock::ScopedLockType>(clicks);
+    one_at_a_time = std::make_unique<Click_sequence>();
     p = load_plugin(GetParam());
     ASSERT_NE(p, nullptr);
     p->prepareToPlay(48000.0, 512);
@@ -32,8 +32,7 @@ class Host_root : public testing::TestWithParam<Host_case> {
     ASSERT_NE(window->editor(), nullptr);
     ASSERT_TRUE(window->picture(host_output_folder().getChildFile("root_" + juce::String(GetParam().label()) + ".png")));
   }
-  juce::InterProcessLock clicks{"lirvane_host_root_clicks"};
-  std::unique_ptr<juce::InterProcessLock::ScopedLockType> one_at_a_time;
+  std::unique_ptr<Click_sequence> one_at_a_time;
   std::unique_ptr<juce::AudioPluginInstance> p;
   std::unique_ptr<Editor_window> window;
 };

@@ -7,6 +7,15 @@ exe="$1"
 home=$(mktemp -d)  # the application keeps its settings in the user's folders: a fresh one each run
 # The engine's log at level 1: a bank it cannot read is then reported on standard error too.
 mkdir -p "$home/.config/Tandrel-Synth" && : > "$home/.config/Tandrel-Synth/log1"
+# Its window below the host tests' editor places (the screen is 3200x3400 there), where it covers none of
+# them; on a smaller screen the framework keeps it inside.
+cat > "$home/.config/$(basename "$exe").settings" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="windowX" val="0"/>
+  <VALUE name="windowY" val="2500"/>
+</PROPERTIES>
+EOF
 out=$(HOME="$home" timeout -s INT 4 "$exe" 2>&1)
 rm -rf "$home"
 if echo "$out" | grep -q "can't read"; then
