@@ -40,20 +40,6 @@ juce::Slider* Page_base::Make_range(juce::Slider* Com::*member, const char* id, 
   return s;
 }
 
-juce::Label* Page_base::Make_caption(const char* text) {
-  auto label = std::make_unique<juce::Label>(juce::String(), juce::String(text));
-  juce::Label* raw = label.get();
-  addAndMakeVisible(raw);
-  owned.push_back({std::move(label), nullptr});
-  return raw;
-}
-
-void Page_base::Lay_out_in_order(std::initializer_list<juce::Rectangle<int>> bounds) {
-  std::size_t i = 0;
-  for (const juce::Rectangle<int>& b : bounds)
-    if (i < owned.size()) owned[i++].control->setBounds(b);
-}
-
 juce::TabbedComponent* Page_base::Make_tabs() {
   tab_change.reset();  // a handler never outlives the bar it listens to
   tabs = std::make_unique<juce::TabbedComponent>(juce::TabbedButtonBar::TabsAtTop);
@@ -74,7 +60,7 @@ void Page_base::End_tabs(std::function<void()> on_change) {
 
 juce::String Page_base::Current_tab() const { return tabs ? tabs->getCurrentTabName() : juce::String(); }
 
-juce::Label* Page_base::Make_label(const char* id, const char* text) {
+juce::Label* Page_base::Make_label(const char* id, const juce::String& text) {
   auto label = std::make_unique<juce::Label>(id, text);
   juce::Label* raw = label.get();
   raw->setComponentID(id);
@@ -83,21 +69,25 @@ juce::Label* Page_base::Make_label(const char* id, const char* text) {
   return raw;
 }
 
+juce::Label* Page_base::Make_label(juce::Label* Com::*member, const char* id, const juce::String& text) {
+  return Make<juce::Label>(member, id, juce::String(id), text);
+}
+
 juce::String Page_base::Pad_id(const juce::String& id) {
   return (id.endsWith("_button") ? id.dropLastCharacters(7) : id) + "_pad";
 }
 
-juce::Button* Page_base::Make_toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* caption,
-                                     int caption_width) {
-  At(Make_label(Pad_id(id).toRawUTF8()), x, y, 0, 20);
-  juce::Button* toggle = At(Make<juce::ToggleButton>(member, id), x, y, 30, 20);
-  At(Make_label((juce::String(id) + "_label").toRawUTF8(), caption), x + 30, y, caption_width, 20);
+juce::ToggleButton* Page_base::Make_toggle(juce::Button* Com::*member, const char* id, int x, int y,
+                                           const char* caption, int caption_width) {
+  At(Make_label(Pad_id(id).toRawUTF8()), x, y, 0, row_height);
+  juce::ToggleButton* toggle = At(Make<juce::ToggleButton>(member, id), x, y, 30, row_height);
+  At(Make_label((juce::String(id) + "_label").toRawUTF8(), caption), x + 30, y, caption_width, row_height);
   return toggle;
 }
 
 void Page_base::resized() {
   for (const auto& [control, at] : bounds) control->setBounds(at);
-  if (tabs) tabs->setBounds(0, 10, 1024, 780);
+  if (tabs) tabs->setBounds(tab_bounds);
 }
 
 bool Slider_shows(const juce::Slider& slider, double value) {
@@ -115,9 +105,4 @@ bool Combo_choice(const juce::ComboBox& combo, int& choice) {
   if (id == 0) return false;
   choice = id - 1;
   return true;
-}
-
-void Place(std::initializer_list<std::pair<juce::Component*, juce::Rectangle<int>>> layout) {
-  for (const auto& [component, bounds] : layout)
-    if (component) component->setBounds(bounds);
 }

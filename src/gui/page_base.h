@@ -3,10 +3,10 @@
 // trace pair, holds its look and feel (and, with sub-tabs, its tab component and that bar's listener),
 // and makes each of its controls into the hub member named after it, with the member's name as the
 // control's component ID. Its destructor deletes the controls in the order they were made and nulls
-// their hub members. A page paints nothing; its resized sets fixed bounds.
+// their hub members. A page paints nothing: each control takes fixed bounds through At, which each layout
+// of the page sets again, and its captions and spacers are labels made by Make_label.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +21,8 @@ class Page_base : public juce::Component {
   Page_base(Com* p_com, int number, const char* name);
   ~Page_base() override;
   void Trace_end() const;
+
+  static constexpr int row_height = 20;  // the height of every row's controls
 
   // Makes a control of type T (built with `args`) into the hub member `member`, named `id`, as a visible
   // child of the page.
@@ -40,24 +42,31 @@ class Page_base : public juce::Component {
     owned.push_back({std::move(control), [where](Com&) { *where = nullptr; }});
     return raw;
   }
-  // A caption, or with no text an empty spacer, that only the page holds; `id` names it as its row does.
-  juce::Label* Make_label(const char* id, const char* text = "");
+  // A caption, or with no text an empty spacer, that only the page holds; `id` names it as its row does
+  // (the control's id with "_label" for a caption, with "_pad" for a spacer).
+  juce::Label* Make_label(const char* id, const juce::String& text = {});
+  // The same into the hub member `member`.
+  juce::Label* Make_label(juce::Label* Com::*member, const char* id, const juce::String& text = {});
   // The pages' two rows of a toggle and of a button, each behind its empty spacer of width 0 (named as the
   // control with "_pad" for "_button" or appended): a toggle 30 wide with its caption (named `id` + "_label")
   // at its right, a text button `width` wide.
-  juce::Button* Make_toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* caption,
-                            int caption_width);
+  juce::ToggleButton* Make_toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* caption,
+                                  int caption_width);
   template <class M>
   juce::TextButton* Make_button(M* Com::*member, const char* id, const char* text, int x, int y, int width) {
-    At(Make_label(Pad_id(id).toRawUTF8()), x, y, 0, 20);
-    return At(Make<juce::TextButton>(member, id, text), x, y, width, 20);
+    At(Make_label(Pad_id(id).toRawUTF8()), x, y, 0, row_height);
+    return At(Make<juce::TextButton>(member, id, text), x, y, width, row_height);
   }
   // Gives a control its fixed bounds, set again by each layout of the page.
   template <class T>
-  T* At(T* control, int x, int y, int width, int height) {
-    bounds.push_back({control, {x, y, width, height}});
-    control->setBounds(x, y, width, height);
+  T* At(T* control, juce::Rectangle<int> at) {
+    bounds.push_back({control, at});
+    control->setBounds(at);
     return control;
+  }
+  template <class T>
+  T* At(T* control, int x, int y, int width, int height) {
+    return At(control, {x, y, width, height});
   }
   // A control that no hub member names (a button of a hub array, say), owned by the page like the others.
   template <class T, class... Args>
@@ -76,10 +85,6 @@ class Page_base : public juce::Component {
   // A two-value slider (lower and upper thumb) with the "lower | upper" text box.
   juce::Slider* Make_range(juce::Slider* Com::*member, const char* id, double min, double max, double step,
                            double lower, double upper);
-  // A label of the page's own, no hub member: a text, or none for a label that only takes a place.
-  juce::Label* Make_caption(const char* text = "");
-  // The page's controls, in the order they were made, take these bounds (x, y, width, height).
-  void Lay_out_in_order(std::initializer_list<juce::Rectangle<int>> bounds);
   // The page's sub-tabs, at the top, built depth first: Make_tabs reads the page's window colour once,
   // Add_tab gives each page (owned by the tab component, which detaches the pages not shown) that colour,
   // End_tabs then draws the bar with the page's look, shows it and, when given, runs `on_change` on each
@@ -91,7 +96,7 @@ class Page_base : public juce::Component {
   juce::String Current_tab() const;
 
   void paint(juce::Graphics&) override {}
-  // The controls at their bounds; a holder's tabs fill the page below a 10-pixel margin.
+  // The controls at their bounds, a holder's tabs at tab_bounds.
   void resized() override;
 
   Com* p_com;
@@ -101,6 +106,7 @@ class Page_base : public juce::Component {
   std::unique_ptr<juce::TabbedComponent> tabs;
   std::unique_ptr<ChangeLambda> tab_change;
   juce::Colour tab_colour;
+  juce::Rectangle<int> tab_bounds{0, 10, 1024, 780};  // by default the page below a 10-pixel margin
 
  private:
   static juce::String Pad_id(const juce::String& id);
@@ -121,6 +127,3 @@ void Show_value(juce::Slider* slider, double value);
 // The value a page handler stores from a combo (selected id - 1), or false when the combo has no selection:
 // no item for the value, or an empty list.
 bool Combo_choice(const juce::ComboBox& combo, int& choice);
-
-// ---- Fixed layouts: each control that exists takes its bounds (pages 29, 35).
-void Place(std::initializer_list<std::pair<juce::Component*, juce::Rectangle<int>>> layout);

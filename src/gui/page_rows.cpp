@@ -1,29 +1,24 @@
 #include "gui/page_rows.h"
 
 juce::Label* Page_rows::Label(const juce::String& text, int x, int y, int w) {
-  labels.push_back(std::make_unique<juce::Label>(juce::String(), text));
-  juce::Label* l = labels.back().get();
-  addAndMakeVisible(l);
-  return Put(l, x, y, w >= 0 ? w : 8 * text.length());
+  return At(Make_label("", text), x, y, w >= 0 ? w : 8 * text.length(), row_height);
 }
 
 int Page_rows::Row(const char* text, int x, int y, juce::Component* control) {
   const int w = 8 * juce::String(text).length();
-  Label(text, x, y, w);
-  Put(control, x + w, y, 120);
-  Label({}, x + w + 120, y, 12);
+  const juce::String id = control->getComponentID();
+  At(Make_label((id + "_label").toRawUTF8(), text), x, y, w, row_height);
+  At(control, x + w, y, 120, row_height);
+  At(Make_label((id + "_pad").toRawUTF8()), x + w + 120, y, 12, row_height);
   return x + w + 120 + 12 + 24;
 }
 
 juce::ToggleButton* Page_rows::Toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* name,
                                       bool on, const char* tooltip, std::function<void()> on_click) {
-  Label({}, x, y, 0);
-  auto* t = Make<juce::ToggleButton>(member, id);
+  juce::ToggleButton* t = Make_toggle(member, id, x, y, name, 8 * juce::String(name).length() + 12);
   t->setToggleState(on, juce::dontSendNotification);
   if (tooltip) t->setTooltip(tooltip);
   t->onClick = std::move(on_click);
-  Put(t, x, y, 30);
-  Label(name, x + 30, y, 8 * juce::String(name).length() + 12);
   return t;
 }
 
@@ -52,13 +47,7 @@ juce::ComboBox* Page_rows::Combo(juce::ComboBox* Com::*member, const char* id, s
 
 juce::TextButton* Page_rows::Button(juce::Button* Com::*member, const char* id, const char* text, int x, int y, int w,
                                     std::function<void()> on_click) {
-  Label({}, x, y, 0);
-  auto* b = Make<juce::TextButton>(member, id, text);
+  juce::TextButton* b = Make_button(member, id, text, x, y, w);
   b->onClick = std::move(on_click);
-  return Put(b, x, y, w);
-}
-
-void Page_rows::resized() {
-  Page_base::resized();
-  for (const auto& [c, bounds] : placed) c->setBounds(bounds);
+  return b;
 }

@@ -1,35 +1,27 @@
 #pragma once
-// The settings pages' rows, as their tables give them: every control 20 pixels high at fixed bounds, labels
-// (an empty one is a spacer) owned by the page, a control named by the label at its left and followed by a
-// 12-pixel spacer, a toggle with no text named by the label at its right. Sliders and combos take their
-// first value with an asynchronous notification, so their handlers run once the hub has set them from the
-// model and store only what the model does not hold (a value off the slider's grid, a combo's no-selection).
+// The settings pages' rows, as their tables give them, on the page base's labels and fixed bounds: every
+// control 20 pixels high, a control named by the caption at its left and followed by a 12-pixel spacer, a
+// toggle with no text named by the caption at its right. Sliders and combos take their first value with an
+// asynchronous notification, so their handlers run once the hub has set them from the model and store only
+// what the model does not hold (a value off the slider's grid, a combo's no-selection).
 #include <functional>
 #include <initializer_list>
-#include <memory>
-#include <vector>
 
 #include "gui/page_base.h"
 
 class Page_rows : public Page_base {
  public:
   using Page_base::Page_base;
-  static constexpr int row_height = 20;
 
-  // A label at x, y: 8 pixels per character of its text wide unless w is given.
+  // A caption of no id (an empty one is a spacer) at x, y: 8 pixels per character of its text wide unless w
+  // is given.
   juce::Label* Label(const juce::String& text, int x, int y, int w = -1);
-  // Places c at x, y, w x 20 when the page is laid out.
-  template <class T>
-  T* Put(T* c, int x, int y, int w) {
-    placed.push_back({c, {x, y, w, row_height}});
-    return c;
-  }
-  // The label `text` at x, the control after it (120 wide) and the spacer; returns where the row's next
-  // label starts, 24 pixels after the spacer.
+  // The caption `text` at x, the control after it (120 wide) and the spacer, named after the control;
+  // returns where the row's next caption starts, 24 pixels after the spacer.
   int Row(const char* text, int x, int y, juce::Component* control);
 
-  // An empty label of width 0 at x, the toggle (30 wide, set without notification) and its name label
-  // (8 pixels per character + 12); on_click runs on every click.
+  // The page base's toggle row, its caption 8 pixels per character + 12 wide; the toggle is set without
+  // notification, and on_click runs on every click.
   juce::ToggleButton* Toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* name, bool on,
                              const char* tooltip, std::function<void()> on_click);
   // A horizontal slider with its read-only 50 x 20 box, its range, then `value` announced asynchronously.
@@ -40,15 +32,9 @@ class Page_rows : public Page_base {
                         int value, std::function<void()> on_change);
   // A combo created empty, filled by the hub's refresh.
   juce::ComboBox* Combo(juce::ComboBox* Com::*member, const char* id, std::function<void()> on_change);
-  // A text button (not a setting) with its empty label at x.
+  // The page base's button row (not a setting).
   juce::TextButton* Button(juce::Button* Com::*member, const char* id, const char* text, int x, int y, int w,
                            std::function<void()> on_click);
-
-  void resized() override;
-
- private:
-  std::vector<std::unique_ptr<juce::Label>> labels;
-  std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed;
 };
 
 // A slider handler's store: its value into `setting` (an integer setting truncated toward zero) when it

@@ -67,6 +67,7 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::toggle, Tunplot_opt_staff, tunplot, opt_staff),
     LV_ROW(K::toggle, Netplot_opt_forest, netplot, opt_forest),
     LV_ROW(K::combo, Tuning_N_keys, tuning, N_keys),
+    LV_ROW(K::combo, Tuning_opt_sustain, tuning, opt_sustain),
     LV_ROW(K::combo, Tuning_opt_candidate, tuning, opt_candidate),
     LV_ROW(K::combo, Tuning_opt_avoid_same, tuning, opt_avoid_same),
     LV_ROW(K::combo, Tuning_opt_syn, tuning, opt_syn),
@@ -244,8 +245,7 @@ const std::vector<Set_from_data_row> table = {
     LV_ROW(K::toggle, Manager_warning_1, manager, warning_1),
     LV_ROW(K::toggle, Manager_opt_ajust_pitch, manager, opt_ajust_pitch),
     LV_ROW(K::slider, Manager_details, manager, details),
-    // Developer page 31. (Page 30's sustain combo takes the model when it is made: the kept rich state
-    // holds a sustain method of 3, which it has no item for.)
+    // Developer page 31.
     LV_ROW(K::text, Tuning_temperaments_file, tuning, temperaments_file),
     // Pages 4, 5 and 19: the chord list's toggle, the chord change's toggle, the chord-list file's path.
     LV_ROW(K::toggle, Manager_opt_play_selected, manager, opt_play_selected),

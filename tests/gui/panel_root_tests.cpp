@@ -415,7 +415,7 @@ TEST_F(Root, EveryControlStaysAtItsBoundsThroughResizesAndReopenings) {
     EXPECT_EQ(c->getBounds(), bounds) << id;
   }
   const auto first = Layout(hub());
-  EXPECT_GT(first.size(), 130u);  // the chord pages' captions carry no ids of their own
+  EXPECT_GE(first.size(), 171u);  // every child of these pages under an id of its own
   for (int cycle = 0; cycle < 3; ++cycle) {
     SCOPED_TRACE(cycle);
     editor->setSize(640, 480);

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "gui/file_chooser_juce.h"
+#include "gui/set_from_data.h"
 #include "panel_harness.h"
 #include "processor/manager.h"
 #include "support/temperament_combo_place.h"
@@ -93,6 +94,27 @@ TEST_F(Temperaments, DeveloperSettingsPages) {
   EXPECT_EQ(Find<juce::TextEditor>("Tuning_temperaments_file")->getText(), "/a/list.txt");
   EXPECT_EQ(t().opt_sustain, 0);
   EXPECT_EQ(t().N_res, 7);
+}
+
+// The sustain combo shows a state loaded with the editor open, and the model after a set-from-data pass.
+TEST_F(Temperaments, SustainComboShowsAStateLoadAndTheModel) {
+  auto* sustain = Find<juce::ComboBox>("Tuning_opt_sustain");
+  ASSERT_NE(sustain, nullptr);
+  ASSERT_EQ(sustain->getSelectedId(), t().opt_sustain + 1);
+  juce::XmlElement xml("Params");
+  xml.setAttribute("Tuning_opt_sustain", 0);
+  juce::MemoryBlock state;
+  juce::AudioProcessor::copyXmlToBinary(xml, state);
+  p->setStateInformation(state.getData(), int(state.getSize()));
+  Deliver();
+  EXPECT_EQ(t().opt_sustain, 0);
+  EXPECT_EQ(sustain->getSelectedId(), 1) << "None, as loaded";
+
+  t().opt_sustain = 1;
+  Set_from_data(hub());
+  Deliver();
+  EXPECT_EQ(sustain->getSelectedId(), 2) << "sustain by bend, as the model holds";
+  EXPECT_EQ(t().opt_sustain, 1) << "its handler stored nothing back";
 }
 
 // The developer page's button asks a save dialog until an import was chosen, then an open one, and keeps

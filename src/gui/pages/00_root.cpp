@@ -51,6 +51,7 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   Make_button(&Com::Show_Netplot_button, "Show_Netplot_button", "External Netplot", 524, 40, 88)
       ->setTooltip("Show the netplot window where notes are represented on the lirvane");
 
+  tab_bounds = {0, 470, 1024, 320};  // below the note views
   Make_tabs();
   Add_tab(root_tab_titles[0], new Page_QV_1(p_com));
   Add_tab(root_tab_titles[1], new Page_QV_9(p_com));
@@ -62,7 +63,6 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
 
 void Page_QV_0::resized() {
   Page_base::resized();
-  if (tabs) tabs->setBounds(0, 470, 1024, 320);
   // The note views while they are inside (the hub makes them and moves them out and back).
   if (p_com->Tunplot_Dessin && p_com->Tunplot_Dessin->getParentComponent() == this)
     p_com->Tunplot_Dessin->setBounds(12, 60, 500, 400);

@@ -101,5 +101,3 @@ Page_QV_2::Page_QV_2(Com* p_com_) : Page_base(p_com_, 2, "Page_QV_2") {
 }
 
 Page_QV_2::~Page_QV_2() { p_com->Temperament_shift_button.fill(nullptr); }
-
-void Page_QV_2::resized() { Page_base::resized(); }

@@ -6,5 +6,4 @@ class Page_QV_2 : public Page_base {
  public:
   explicit Page_QV_2(Com* p_com);
   ~Page_QV_2() override;
-  void resized() override;
 };

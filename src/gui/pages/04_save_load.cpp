@@ -6,84 +6,71 @@ Page_QV_4::Page_QV_4(Com* p_com_) : Page_base(p_com_, 4, "Page_QV_4") {
   Com& c = *p_com;
   Manager* m = c.manager;
   // The list operations work on the manager's lists; the selection is shown again after each change.
-  auto button = [&](juce::Button* Com::*member, const char* id, const char* text, const char* tip,
-                    std::function<void()> click) {
-    auto* b = Make<juce::TextButton>(member, id, text);
+  auto button = [&](juce::Button* Com::*member, const char* id, const char* text, int x, int y, int width,
+                    const char* tip, std::function<void()> click) {
+    auto* b = Make_button(member, id, text, x, y, width);
     b->setTooltip(tip);
     b->onClick = [this, click] {
       if (p_com->manager) click();
     };
   };
-  Make_caption();
-  button(&Com::Record_chord_button, "Record_chord_button", "record",
+  button(&Com::Record_chord_button, "Record_chord_button", "record", 12, 10, 80,
          "Record: replace the selected chord by the present chord on lirvane", [m] { m->Record_chord(); });
-  Make_caption("chord:");
-  auto* chord = Make<juce::ComboBox>(&Com::Manager_chord, "Manager_chord");
+  At(Make_label("Manager_chord_label", "chord:"), 116, 10, 48, row_height);
+  auto* chord = At(Make<juce::ComboBox>(&Com::Manager_chord, "Manager_chord"), 164, 10, 120, row_height);
   chord->setTooltip("Choose the chord");
   chord->onChange = [this] { Chord_chosen(); };
-  Make_caption();
-  Make_caption("name:");
-  auto* name = Make<juce::TextEditor>(&Com::Manager_chord_name, "Manager_chord_name", "p_com->Manager_chord_name");
+  At(Make_label("Manager_chord_pad"), 284, 10, 12, row_height);
+  At(Make_label("Manager_chord_name_label", "name:"), 320, 10, 40, row_height);
+  auto* name = At(Make<juce::TextEditor>(&Com::Manager_chord_name, "Manager_chord_name", "p_com->Manager_chord_name"),
+                  360, 10, 80, row_height);
   name->setTooltip("Edit the name of the selected chord");
   name->onTextChange = [this] { Name_typed(); };
-  Make_caption();
-  Make_caption();
-  auto* play_selected = Make<juce::ToggleButton>(&Com::Manager_opt_play_selected, "Manager_opt_play_selected");
+  At(Make_label("Manager_chord_name_pad"), 440, 10, 12, row_height);
+  auto* play_selected =
+      Make_toggle(&Com::Manager_opt_play_selected, "Manager_opt_play_selected", 476, 10, ":play selected", 124);
   play_selected->setToggleState(true, juce::dontSendNotification);
   play_selected->setTooltip("1: plays immediatly the selected chord");
   play_selected->onClick = [this, play_selected] {
     if (p_com->manager) p_com->manager->opt_play_selected = play_selected->getToggleState() ? 1 : 0;
   };
-  Make_caption(":play selected");
-  Make_caption();
-  button(&Com::Play_chord_button, "Play_chord_button", "play", "Load and play the selected chord",
+  button(&Com::Play_chord_button, "Play_chord_button", "play", 674, 10, 64, "Load and play the selected chord",
          [m] { m->play_chord(); });
-  Make_caption();
-  button(&Com::Remove_chord_button, "Remove_chord_button", "remove", "Remoce the selected chord from the list", [this, m] {
-    if (m->Remove_chord()) p_com->Refresh_chord_selection();
-  });
-  Make_caption();
-  button(&Com::Add_chord_button, "Add_chord_button", "add", "Add a new empty chord at the end of the list", [this, m] {
-    m->Add_chord();
-    p_com->Refresh_chord_selection();
-  });
-  Make_caption();
-  button(&Com::Move_up_chord_button, "Move_up_chord_button", "move up", "Move the chord up in the list", [this, m] {
-    if (m->Move_chord_up()) p_com->Refresh_chord_selection();
-  });
-  Make_caption();
-  button(&Com::Move_down_chord_button, "Move_down_chord_button", "move down", "Move the chord down in the list",
+  button(&Com::Remove_chord_button, "Remove_chord_button", "remove", 12, 40, 80,
+         "Remoce the selected chord from the list", [this, m] {
+           if (m->Remove_chord()) p_com->Refresh_chord_selection();
+         });
+  button(&Com::Add_chord_button, "Add_chord_button", "add", 116, 40, 56, "Add a new empty chord at the end of the list",
          [this, m] {
+           m->Add_chord();
+           p_com->Refresh_chord_selection();
+         });
+  button(&Com::Move_up_chord_button, "Move_up_chord_button", "move up", 196, 40, 88, "Move the chord up in the list",
+         [this, m] {
+           if (m->Move_chord_up()) p_com->Refresh_chord_selection();
+         });
+  button(&Com::Move_down_chord_button, "Move_down_chord_button", "move down", 308, 40, 104,
+         "Move the chord down in the list", [this, m] {
            if (m->Move_chord_down()) p_com->Refresh_chord_selection();
          });
-  Make_caption();
-  button(&Com::Export_chords_button, "Export_chords_button", "export", "export the list of chords to a file", [this, m] {
-    m->opt_export_chords = 1;
-    p_com->Process_message_Manager_chords_file(File_dialog::save);
-  });
-  Make_caption();
-  button(&Com::Import_chords_button, "Import_chords_button", "import", "Import the list of chords from a file",
-         [this, m] {
+  button(&Com::Export_chords_button, "Export_chords_button", "export", 436, 40, 80,
+         "export the list of chords to a file", [this, m] {
+           m->opt_export_chords = 1;
+           p_com->Process_message_Manager_chords_file(File_dialog::save);
+         });
+  button(&Com::Import_chords_button, "Import_chords_button", "import", 540, 40, 80,
+         "Import the list of chords from a file", [this, m] {
            m->opt_export_chords = 0;
            p_com->Process_message_Manager_chords_file(File_dialog::open);
          });
-  Make_caption("total volume:");
-  auto* volume = Make_slider(&Com::Manager_vel_chord, "Manager_vel_chord", 0, 127, 1, 0);
+  At(Make_label("Manager_vel_chord_label", "total volume:"), 12, 70, 104, row_height);
+  auto* volume = At(Make_slider(&Com::Manager_vel_chord, "Manager_vel_chord", 0, 127, 1, 0), 116, 70, 120, row_height);
   volume->setTooltip(
       "Minimal volume over the notes in the chord. If you change, it will change each individual volume for each "
       "note.");
   volume->onValueChange = [this] { Volume_moved(); };
-  Make_caption();
+  At(Make_label("Manager_vel_chord_pad"), 236, 70, 12, row_height);
   Trace_end();
-}
-
-void Page_QV_4::resized() {
-  Lay_out_in_order({{12, 10, 0, 20},   {12, 10, 80, 20},   {116, 10, 48, 20}, {164, 10, 120, 20}, {284, 10, 12, 20},
-           {320, 10, 40, 20}, {360, 10, 80, 20},  {440, 10, 12, 20}, {476, 10, 0, 20},   {476, 10, 30, 20},
-           {506, 10, 124, 20}, {674, 10, 0, 20},  {674, 10, 64, 20}, {12, 40, 0, 20},    {12, 40, 80, 20},
-           {116, 40, 0, 20},  {116, 40, 56, 20},  {196, 40, 0, 20},  {196, 40, 88, 20},  {308, 40, 0, 20},
-           {308, 40, 104, 20}, {436, 40, 0, 20},  {436, 40, 80, 20}, {540, 40, 0, 20},   {540, 40, 80, 20},
-           {12, 70, 104, 20}, {116, 70, 120, 20}, {236, 70, 12, 20}});
 }
 
 // A refresh that selects the chord already selected does nothing, so it never plays the chord again.

@@ -6,7 +6,6 @@
 class Page_QV_4 : public Page_base {
  public:
   explicit Page_QV_4(Com* p_com);
-  void resized() override;
 
  private:
   void Chord_chosen();

@@ -22,24 +22,23 @@ constexpr int lowest_key = 24, highest_key = 96;
 
 Page_QV_5::Page_QV_5(Com* p_com_) : Page_base(p_com_, 5, "Page_QV_5") {
   Com& c = *p_com;
-  Make_caption();
-  auto* change = Make<juce::TextButton>(&Com::Change_chord_button, "Change_chord_button", "Change chord");
+  auto* change = Make_button(&Com::Change_chord_button, "Change_chord_button", "Change chord", 12, 10, 128);
   change->setTooltip(
       "Evolution of the chord according to some parameters MIDICONTROL:TINYCONTROL, M=0xB0, C=0x03, R=[1, 127]");
   change->onClick = [this] {
     if (p_com->tuning) p_com->tuning->Change_chord();
   };
-  Make_caption("Note candidate:");
-  auto* candidate = Make<juce::ComboBox>(&Com::Tuning_opt_candidate, "Tuning_opt_candidate");
+  At(Make_label("Tuning_opt_candidate_label", "Note candidate:"), 164, 10, 120, row_height);
+  auto* candidate =
+      At(Make<juce::ComboBox>(&Com::Tuning_opt_candidate, "Tuning_opt_candidate"), 284, 10, 120, row_height);
   int id = 1;
   for (const char* item : {"oldest note", "last note", "note min old diss", "note max old diss", " random note"})
     candidate->addItem(item, id++);
   candidate->setTooltip("Which note is chosen for the next change MIDICONTROL:TINYCONTROL, M=0xB0, C=0x11, R=[0, 4]");
   candidate->onChange = [this] { Store_choice(*p_com, p_com->Tuning_opt_candidate, &Tuning::opt_candidate); };
   if (c.tuning) candidate->setSelectedId(c.tuning->opt_candidate + 1, juce::sendNotificationAsync);
-  Make_caption();
-  Make_caption();
-  auto* force = Make<juce::ToggleButton>(&Com::Tuning_opt_force_change, "Tuning_opt_force_change");
+  At(Make_label("Tuning_opt_candidate_pad"), 404, 10, 12, row_height);
+  auto* force = Make_toggle(&Com::Tuning_opt_force_change, "Tuning_opt_force_change", 440, 10, ":force change", 116);
   force->setToggleState(true, juce::dontSendNotification);
   force->setTooltip("1: force the note to change, 0:accept the note to be the same");
   force->onClick = [this, force] {
@@ -47,9 +46,9 @@ Page_QV_5::Page_QV_5(Com* p_com_) : Page_base(p_com_, 5, "Page_QV_5") {
     p_com->tuning->opt_force_change = force->getToggleState() ? 1 : 0;
     Raise_changed(*p_com);
   };
-  Make_caption(":force change");
-  Make_caption();
-  auto* avoid = Make<juce::ComboBox>(&Com::Tuning_opt_avoid_same, "Tuning_opt_avoid_same");
+  At(Make_label("Tuning_opt_avoid_same_label"), 630, 10, 0, row_height);
+  auto* avoid =
+      At(Make<juce::ComboBox>(&Com::Tuning_opt_avoid_same, "Tuning_opt_avoid_same"), 630, 10, 120, row_height);
   avoid->addItem("avoid unisson", 1);
   avoid->addItem("avoid octaves", 2);
   avoid->setTooltip(
@@ -57,41 +56,34 @@ Page_QV_5::Page_QV_5(Com* p_com_) : Page_base(p_com_, 5, "Page_QV_5") {
       "R=[0, 3]");
   avoid->onChange = [this] { Store_choice(*p_com, p_com->Tuning_opt_avoid_same, &Tuning::opt_avoid_same); };
   if (c.tuning) avoid->setSelectedId(c.tuning->opt_avoid_same + 1, juce::sendNotificationAsync);
-  Make_caption();
-  Make_caption("shift key min,max");
-  auto* shift = Make_range(&Com::Tuning_shift_key_min, "Tuning_shift_key_min", -20, 20, 1, -7, 6);
+  At(Make_label("Tuning_opt_avoid_same_pad"), 750, 10, 12, row_height);
+  At(Make_label("Tuning_shift_key_min_label", "shift key min,max"), 12, 40, 136, row_height);
+  auto* shift =
+      At(Make_range(&Com::Tuning_shift_key_min, "Tuning_shift_key_min", -20, 20, 1, -7, 6), 148, 40, 120, row_height);
   shift->setTooltip("Minimal and Maximal values of key shift for the function Change-chord. ex: -4, +4");
   shift->onValueChange = [this] { Shift_moved(); };
-  Make_caption();
-  Make_caption("resonance order");
-  auto* reson = Make_slider(&Com::Tuning_best_reson, "Tuning_best_reson", 0, 10, 1, 0);
+  At(Make_label("Tuning_shift_key_min_pad"), 268, 40, 12, row_height);
+  At(Make_label("Tuning_best_reson_label", "resonance order"), 304, 40, 120, row_height);
+  auto* reson = At(Make_slider(&Com::Tuning_best_reson, "Tuning_best_reson", 0, 10, 1, 0), 424, 40, 120, row_height);
   reson->setTooltip(
       "0: select the new note that gives best resonance, 1,2,3..: next MIDICONTROL:TINYCONTROL, M=0xB0, C=0x10, R=[0, "
       "10]");
   reson->onValueChange = [this] { Store_slider(*p_com, p_com->Tuning_best_reson, &Tuning::best_reson); };
-  Make_caption();
-  Make_caption("I key min");
-  auto* key_min = Make<juce::ComboBox>(&Com::Tuning_I_key_min, "Tuning_I_key_min");
+  At(Make_label("Tuning_best_reson_pad"), 544, 40, 12, row_height);
+  At(Make_label("Tuning_I_key_min_label", "I key min"), 12, 70, 72, row_height);
+  auto* key_min = At(Make<juce::ComboBox>(&Com::Tuning_I_key_min, "Tuning_I_key_min"), 84, 70, 120, row_height);
   key_min->setTooltip(
       "Tessiture, minimal value of key  for the function Re-emit. ex:48 MIDICONTROL:TINYCONTROL, M=0xB0, C=0x06, "
       "R=[36, 84]");
   key_min->onChange = [this] { Key_min_chosen(); };
-  Make_caption();
-  Make_caption("I key max");
-  auto* key_max = Make<juce::ComboBox>(&Com::Tuning_I_key_max, "Tuning_I_key_max");
+  At(Make_label("Tuning_I_key_min_pad"), 204, 70, 12, row_height);
+  At(Make_label("Tuning_I_key_max_label", "I key max"), 240, 70, 72, row_height);
+  auto* key_max = At(Make<juce::ComboBox>(&Com::Tuning_I_key_max, "Tuning_I_key_max"), 312, 70, 120, row_height);
   key_max->setTooltip(
       "Maximal value of key for the function Re-emit. ex: 84 MIDICONTROL:TINYCONTROL, M=0xB0, C=0x08, R=[48, 96]");
   key_max->onChange = [this] { Key_max_chosen(); };
-  Make_caption();
+  At(Make_label("Tuning_I_key_max_pad"), 432, 70, 12, row_height);
   Trace_end();
-}
-
-void Page_QV_5::resized() {
-  Lay_out_in_order({{12, 10, 0, 20},   {12, 10, 128, 20},  {164, 10, 120, 20}, {284, 10, 120, 20}, {404, 10, 12, 20},
-           {440, 10, 0, 20},  {440, 10, 30, 20},  {470, 10, 116, 20}, {630, 10, 0, 20},   {630, 10, 120, 20},
-           {750, 10, 12, 20}, {12, 40, 136, 20},  {148, 40, 120, 20}, {268, 40, 12, 20},  {304, 40, 120, 20},
-           {424, 40, 120, 20}, {544, 40, 12, 20}, {12, 70, 72, 20},   {84, 70, 120, 20},  {204, 70, 12, 20},
-           {240, 70, 72, 20}, {312, 70, 120, 20}, {432, 70, 12, 20}});
 }
 
 void Page_QV_5::Shift_moved() {

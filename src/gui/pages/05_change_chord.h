@@ -6,7 +6,6 @@
 class Page_QV_5 : public Page_base {
  public:
   explicit Page_QV_5(Com* p_com);
-  void resized() override;
 
  private:
   void Shift_moved();

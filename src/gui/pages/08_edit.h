@@ -5,7 +5,6 @@
 class Page_QV_8 : public Page_base {
  public:
   explicit Page_QV_8(Com* p_com);
-  void resized() override;
 
  private:
   juce::TextButton* Button(const char* id, const char* text, const char* tooltip, int x, int w,

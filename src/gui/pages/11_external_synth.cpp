@@ -15,7 +15,7 @@ Page_QV_11::Page_QV_11(Com* p_com_) : Page_rows(p_com_, 11, "Page_QV_11") {
   c->setTooltip(
       "Transform midi out messages. This is useful if Diva is used as a external synth, because Diva is not sensitive "
       "to breath midi  messages, so we need to transform them to volume or expression messages");
-  Put(c, 172, 10, 120);
+  At(c, 172, 10, 120, row_height);
   Label({}, 292, 10, 12);
   Trace_end();
 }

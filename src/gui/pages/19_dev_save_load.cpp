@@ -2,18 +2,16 @@
 
 Page_QV_19::Page_QV_19(Com* p_com_) : Page_base(p_com_, 19, "Page_QV_19") {
   const char* file_tip = "file name to export/import the list of chords";
-  Make<juce::Label>(&Com::Manager_chords_file_label, "Manager_chords_file_label", "", "file:");
+  At(Make_label(&Com::Manager_chords_file_label, "Manager_chords_file_label", "file:"), 12, 10, 50, row_height);
   // No handler of its own: the dialog's completion shows the chosen path in it.
-  Make<juce::TextEditor>(&Com::Manager_chords_file, "Manager_chords_file", "Manager_chords_file")->setTooltip(file_tip);
-  auto* select = Make<juce::TextButton>(&Com::Manager_chords_file_button, "Manager_chords_file_button", "Select file");
+  At(Make<juce::TextEditor>(&Com::Manager_chords_file, "Manager_chords_file", "Manager_chords_file"), 62, 10, 130,
+     row_height)
+      ->setTooltip(file_tip);
+  auto* select =
+      At(Make<juce::TextButton>(&Com::Manager_chords_file_button, "Manager_chords_file_button", "Select file"), 192, 10,
+         100, row_height);
   select->setTooltip(file_tip);
   // Exports or imports as the chord page's buttons last chose; the direction stays.
   select->onClick = [this] { p_com->Select_chords_file(); };
   Trace_end();
-}
-
-void Page_QV_19::resized() {
-  p_com->Manager_chords_file_label->setBounds(12, 10, 50, 20);
-  p_com->Manager_chords_file->setBounds(62, 10, 130, 20);
-  p_com->Manager_chords_file_button->setBounds(192, 10, 100, 20);
 }

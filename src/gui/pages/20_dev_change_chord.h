@@ -5,5 +5,4 @@
 class Page_QV_20 : public Page_base {
  public:
   explicit Page_QV_20(Com* p_com);
-  void resized() override;
 };

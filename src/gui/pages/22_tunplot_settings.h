@@ -1,9 +1,6 @@
 #pragma once
 // Page_QV_22, "1 Tunplot" of the developer display settings: how the pitch view draws its forest, labels
 // and lines, and two pointer options. Each control writes one field of the GUI-side pitch view.
-#include <utility>
-#include <vector>
-
 #include "gui/page_base.h"
 
 class Tunplot;
@@ -11,11 +8,8 @@ class Tunplot;
 class Page_QV_22 : public Page_base {
  public:
   explicit Page_QV_22(Com* p_com);
-  void resized() override;
 
  private:
-  void Caption(juce::Label* Com::*member, const char* id, const char* text, juce::Rectangle<int> bounds);
-  void Pad(juce::Label* Com::*member, const char* id, juce::Rectangle<int> bounds);
   // A slider on an int field (stored truncated) or on coef (stored as it is); its handler stores a
   // value that differs from the field and marks the view for redraw.
   void Slider(juce::Slider* Com::*member, const char* id, double min, double max, double value, const char* tooltip,
@@ -24,6 +18,4 @@ class Page_QV_22 : public Page_base {
   // A toggle on an int field; `then` runs on the view after every click's store.
   void Toggle(juce::Button* Com::*member, const char* id, bool on, const char* tooltip, int Tunplot::*field,
               void (Tunplot::*then)(), juce::Rectangle<int> bounds);
-
-  std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> layout;
 };

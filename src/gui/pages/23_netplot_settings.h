@@ -5,5 +5,4 @@
 class Page_QV_23 : public Page_base {
  public:
   explicit Page_QV_23(Com* p_com);
-  void resized() override;
 };

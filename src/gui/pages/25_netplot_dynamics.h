@@ -5,5 +5,4 @@
 class Page_QV_25 : public Page_base {
  public:
   explicit Page_QV_25(Com* p_com);
-  void resized() override;
 };

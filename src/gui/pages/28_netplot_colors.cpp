@@ -1,7 +1,6 @@
 #include "gui/pages/28_netplot_colors.h"
 
 #include "display/netplot.h"
-#include "gui/page_layout.h"
 #include "gui/pages/netplot_controls.h"
 
 namespace {
@@ -14,39 +13,33 @@ struct Colour_row {
   int Netplot::*field;
   const char* tooltip;
   void (Com::*callback)();
+  int x, y, label_width;  // the caption's place; its button, 30 wide, follows it
 };
 // One row of the table: caption, colour button and callback, all named after the setting's key.
-#define NP_COLOUR(field, caption, tooltip)                                                                   \
-  Colour_row {                                                                                               \
+#define NP_COLOUR(field, caption, tooltip, x, y, label_width)                                                     \
+  Colour_row {                                                                                                    \
     &Com::Netplot_##field##_label, "Netplot_" #field "_label", caption, &Com::Netplot_##field, "Netplot_" #field, \
-        &Netplot::field, tooltip, &Com::Process_message_Netplot_##field                                      \
+        &Netplot::field, tooltip, &Com::Process_message_Netplot_##field, x, y, label_width                        \
   }
 }  // namespace
 
 Page_QV_28::Page_QV_28(Com* p_com_) : Page_base(p_com_, 28, "Page_QV_28") {
   const Colour_row rows[] = {
-      NP_COLOUR(C_bg, "Back ground:", "background"),      NP_COLOUR(C_l, "lines:", "lines"),
-      NP_COLOUR(C_ps, "pitch_shift:", "pitch shift"),     NP_COLOUR(C_ps2, "pitch_shift:", "pitch shift"),
-      NP_COLOUR(C_text, "text:", "text"),                 NP_COLOUR(C_select, "select:", "select"),
-      NP_COLOUR(C_vs, "volume:", "volume"),               NP_COLOUR(C_vol, "volume fill:", "volume fill"),
-      NP_COLOUR(C_ann2, "annuli:", "annuli"),             NP_COLOUR(C_ann3, "annuli background:", "annuli back ground"),
+      NP_COLOUR(C_bg, "Back ground:", "background", 12, 10, 96),
+      NP_COLOUR(C_l, "lines:", "lines", 174, 10, 48),
+      NP_COLOUR(C_ps, "pitch_shift:", "pitch shift", 288, 10, 96),
+      NP_COLOUR(C_ps2, "pitch_shift:", "pitch shift", 450, 10, 96),
+      NP_COLOUR(C_text, "text:", "text", 612, 10, 40),
+      NP_COLOUR(C_select, "select:", "select", 718, 10, 56),
+      NP_COLOUR(C_vs, "volume:", "volume", 12, 40, 56),
+      NP_COLOUR(C_vol, "volume fill:", "volume fill", 134, 40, 96),
+      NP_COLOUR(C_ann2, "annuli:", "annuli", 296, 40, 56),
+      NP_COLOUR(C_ann3, "annuli background:", "annuli back ground", 418, 40, 144),
   };
   for (const Colour_row& r : rows) {
-    Caption(*this, r.label, r.label_id, r.caption);
-    Netplot_colour(*this, r.button, r.button_id, r.field, r.tooltip, r.callback);
+    At(Make_label(r.label, r.label_id, r.caption), r.x, r.y, r.label_width, row_height);
+    At(Netplot_colour(*this, r.button, r.button_id, r.field, r.tooltip, r.callback), r.x + r.label_width, r.y, 30,
+       row_height);
   }
   Trace_end();
-}
-
-void Page_QV_28::resized() {
-  Lay_out(*this, {{"Netplot_C_bg_label", 12, 10, 96, 20},      {"Netplot_C_bg", 108, 10, 30, 20},
-                  {"Netplot_C_l_label", 174, 10, 48, 20},      {"Netplot_C_l", 222, 10, 30, 20},
-                  {"Netplot_C_ps_label", 288, 10, 96, 20},     {"Netplot_C_ps", 384, 10, 30, 20},
-                  {"Netplot_C_ps2_label", 450, 10, 96, 20},    {"Netplot_C_ps2", 546, 10, 30, 20},
-                  {"Netplot_C_text_label", 612, 10, 40, 20},   {"Netplot_C_text", 652, 10, 30, 20},
-                  {"Netplot_C_select_label", 718, 10, 56, 20}, {"Netplot_C_select", 774, 10, 30, 20},
-                  {"Netplot_C_vs_label", 12, 40, 56, 20},      {"Netplot_C_vs", 68, 40, 30, 20},
-                  {"Netplot_C_vol_label", 134, 40, 96, 20},    {"Netplot_C_vol", 230, 40, 30, 20},
-                  {"Netplot_C_ann2_label", 296, 40, 56, 20},   {"Netplot_C_ann2", 352, 40, 30, 20},
-                  {"Netplot_C_ann3_label", 418, 40, 144, 20},  {"Netplot_C_ann3", 562, 40, 30, 20}});
 }

@@ -5,5 +5,4 @@
 class Page_QV_28 : public Page_base {
  public:
   explicit Page_QV_28(Com* p_com);
-  void resized() override;
 };

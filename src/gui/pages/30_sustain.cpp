@@ -4,8 +4,9 @@
 #include "tuning/tuning.h"
 
 Page_QV_30::Page_QV_30(Com* p_com_) : Page_base(p_com_, 30, "Page_QV_30") {
-  Make<juce::Label>(&Com::Tuning_opt_sustain_label, "Tuning_opt_sustain_label", "", "Method to obtain sustain:");
-  auto* sustain = Make<juce::ComboBox>(&Com::Tuning_opt_sustain, "Tuning_opt_sustain");
+  At(Make_label(&Com::Tuning_opt_sustain_label, "Tuning_opt_sustain_label", "Method to obtain sustain:"), 12, 10, 200,
+     row_height);
+  auto* sustain = At(Make<juce::ComboBox>(&Com::Tuning_opt_sustain, "Tuning_opt_sustain"), 212, 10, 120, row_height);
   sustain->addItem("None", 1);
   sustain->addItem("sustain by bend", 2);
   sustain->addItem("sustain by bite", 3);
@@ -21,12 +22,6 @@ Page_QV_30::Page_QV_30(Com* p_com_) : Page_base(p_com_, 30, "Page_QV_30") {
     t->opt_sustain = choice;
     if (p_com->manager) p_com->manager->changed = 1;
   };
-  Make<juce::Label>(&Com::Tuning_opt_sustain_pad, "Tuning_opt_sustain_pad");
+  At(Make_label(&Com::Tuning_opt_sustain_pad, "Tuning_opt_sustain_pad"), 332, 10, 12, row_height);
   Trace_end();
-}
-
-void Page_QV_30::resized() {
-  p_com->Tuning_opt_sustain_label->setBounds(12, 10, 200, 20);
-  p_com->Tuning_opt_sustain->setBounds(212, 10, 120, 20);
-  p_com->Tuning_opt_sustain_pad->setBounds(332, 10, 12, 20);
 }

@@ -5,8 +5,8 @@
 #include "tuning/tuning.h"
 
 Page_QV_34::Page_QV_34(Com* p_com_) : Page_base(p_com_, 34, "Page_QV_34") {
-  Make<juce::Label>(&Com::Tuning_opt_select_pad, "Tuning_opt_select_pad");
-  auto* select = Make<juce::TextEditor>(&Com::Tuning_opt_select, "Tuning_opt_select");
+  At(Make_label(&Com::Tuning_opt_select_pad, "Tuning_opt_select_pad"), 12, 10, 0, row_height);
+  auto* select = At(Make<juce::TextEditor>(&Com::Tuning_opt_select, "Tuning_opt_select"), 12, 10, 50, row_height);
   select->setName("p_com->Tuning_opt_select");
   select->setText("1", false);  // before the handler: this first text reaches no one
   select->setTooltip("1,2  select the 1st or 2nd  note of minimal dissonance in each intervall of width delta");
@@ -14,13 +14,7 @@ Page_QV_34::Page_QV_34(Com* p_com_) : Page_base(p_com_, 34, "Page_QV_34") {
   select->onTextChange = [this] {
     if (p_com->tuning) p_com->tuning->opt_select = std::atoi(p_com->Tuning_opt_select->getText().toRawUTF8());
   };
-  Make<juce::Label>(&Com::Tuning_opt_select_label, "Tuning_opt_select_label", "",
-                    ":select 1st or 2nd note of minimal diss.");
+  At(Make_label(&Com::Tuning_opt_select_label, "Tuning_opt_select_label", ":select 1st or 2nd note of minimal diss."),
+     62, 10, 332, row_height);
   Trace_end();
-}
-
-void Page_QV_34::resized() {
-  p_com->Tuning_opt_select_pad->setBounds(12, 10, 0, 20);
-  p_com->Tuning_opt_select->setBounds(12, 10, 50, 20);
-  p_com->Tuning_opt_select_label->setBounds(62, 10, 332, 20);
 }

@@ -5,5 +5,4 @@
 class Page_QV_34 : public Page_base {
  public:
   explicit Page_QV_34(Com* p_com);
-  void resized() override;
 };

@@ -6,5 +6,4 @@
 class Page_QV_35 : public Page_base {
  public:
   explicit Page_QV_35(Com* p_com);
-  void resized() override;
 };

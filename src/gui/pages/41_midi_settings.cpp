@@ -23,7 +23,7 @@ Page_QV_41::Page_QV_41(Com* p_com_) : Page_rows(p_com_, 41, "Page_QV_41") {
   c->setTooltip(
       "How to transmit position of notes on the lirvane, with CC messages or sysex messages. This is for debug use, in "
       "tuning");
-  Put(c, 298, 10, 120);
+  At(c, 298, 10, 120, row_height);
   Label({}, 418, 10, 12);
   Trace_end();
 }

@@ -101,7 +101,7 @@ Page_QV_44::Page_QV_44(Com* p_com_) : Page_rows(p_com_, 44, "Page_QV_44") {
   stabilise->setTooltip(
       "If the displayed signal is stabilized when periodic.  0:no stabilization, 1: stabilize using maximum on a "
       "period, 2: show one period");
-  Put(stabilise, 418, 10, 120);
+  At(stabilise, 418, 10, 120, row_height);
   Label({}, 538, 10, 12);
   toggle(toggles[1]);
   Button(&Com::Show_Pitch_Display_Correlation_button, "Show_Pitch_Display_Correlation_button",

@@ -40,7 +40,7 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
   mode->setTooltip(
       "0: desactivated, \n1: the servo motor of the slide flute is activated,  \n2: and is automatically ajusted to "
       "the detected pitch");
-  Put(mode, 12, 10, 120);
+  At(mode, 12, 10, 120, row_height);
   Label({}, 132, 10, 12);
   Button(&Com::Show_Pitch_Display_slider_pos_button, "Show_Pitch_Display_slider_pos_button", "Show slider position",
          168, 10, 152, nullptr)
@@ -55,7 +55,7 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
   port->onTextChange = [this, &pitch] {
     pitch.nom_fichier_USB = p_com->Pitch_nom_fichier_USB->getText().toStdString();
   };
-  Put(port, 416, 10, 80);
+  At(port, 416, 10, 80, row_height);
   Label({}, 496, 10, 12);
 
   auto* pos = Slider(&Com::Pitch_pos, "Pitch_pos", 0, 80, 1, 0, [this, &pitch] {

@@ -42,7 +42,7 @@ Page_QV_46::Page_QV_46(Com* p_com_) : Page_rows(p_com_, 46, "Page_QV_46") {
   choice->setTooltip(
       "Which internal synthetizer to use, that will produce sounds. In any case there is midi output, you can use an "
       "external synthetizer");
-  Put(choice, 140, 10, 120);
+  At(choice, 140, 10, 120, row_height);
   Label({}, 260, 10, 12);
 
   auto* program = Slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 127, 1, 121, [this, &edsyn] {

@@ -55,7 +55,7 @@ Page_QV_50::Page_QV_50(Com* p_com_) : Page_rows(p_com_, 50, "Page_QV_50") {
   auto* filter = Combo(&Com::Tuning_opt_MM_filter, "Tuning_opt_MM_filter", {"all messages", "no breath"},
                        t.opt_MM_filter, [this, &t] { Store_choice(p_com->Tuning_opt_MM_filter, t.opt_MM_filter); });
   filter->setTooltip("Filter some midi messages");
-  Put(filter, 268, 130, 120);
+  At(filter, 268, 130, 120, row_height);
   Label({}, 0, 0, 0);  // the row's last spacer, not placed
   Trace_end();
 }
