@@ -245,21 +245,29 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     typename version<ISA>::consts kc(c);
     const tone_ktab *tab = table_at_start<ISA>(s, t, c, rate_inc);
     int ended = 0;
-    int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
+    int64_t xv[PIECE], mv[PIECE], rv[PIECE];  // the resampled and gained samples of the piece from `from` on
     int32_t from = i;
-    for (; i < n; i++) {
+    // The whole wave samples the phase has passed (it never goes below 0).
+    auto take = [&] {
+        if (phase >= FP22_ONE) {
+            if (!take_samples(zone, hist, &pos, &hidx, &ahead, phase >> 22))
+                return false;
+            taken += phase >> 22;
+            phase &= FP22_ONE - 1;
+        }
+        return true;
+    };
+    // Runs of samples with no event inside (one may fall at a run's first sample), each resampled
+    // first and then filtered and gained, so that each pass keeps its own values in registers.
+    while (i < n && !ended) {
         if (i - from == PIECE) {
             mix_piece(bus, from, i, mv, rv, rev, cho);
             from = i;
         }
-        // The whole wave samples the phase has passed (it never goes below 0).
-        if (phase >= FP22_ONE) {
-            if (!take_samples(zone, hist, &pos, &hidx, &ahead, phase >> 22)) {
-                ended = 1;
-                break;
-            }
-            taken += phase >> 22;
-            phase &= FP22_ONE - 1;
+        const int32_t start = i;
+        if (!take()) {
+            ended = 1;
+            break;
         }
         if (due == 0) {
             t->hooks->delay = 0;
@@ -274,57 +282,69 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             fq_from = i;
             due = t->hooks ? t->hooks->delay : -1;
         }
-
-        if (rate != c_rate) {
-            c_rate = rate;
-            c = kernel_step(rate);
-            kc = typename version<ISA>::consts(c);
-            tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, c);
-        }
-        int64_t x;
-        if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
-            x = reuse[i].x;
-        } else {
-            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc, tab);
-            x = ((int64_t)c * (acc >> 27)) >> 27;
-        }
-        if (SHARED && record)
-            record[i] = {taken, phase, c, x};
-
-        // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
-        const int64_t e = fe, f = ff;
-        int64_t g;
-        if constexpr (off) {
-            g = fg + fh;
-            fh = e * FP27_ONE - g;
-            fe = (int32_t)(e + f);
-            ff = (int32_t)(x - fe);
-            fg = g;
-        } else {
-            const int64_t E = x - (e + f);
-            const int64_t inner = ((int64_t)F * ((e & ma) - (fg >> 27)) - (int64_t)Q * (fh >> 27)) >> 27;
-            const int64_t h = fh + ((E - f) & mc) * FP27_ONE + (int64_t)F * ((f & mb) + inner);
-            g = fg + fh;
-            fe = sat32(e + f);
-            ff = sat32(E);
-            fg = bound(g);
-            fh = bound(h);
-        }
-        const int64_t y = sat32(g >> 20);
-
-        mv[i - from] = (left * y) >> 27;
-        rv[i - from] = (right * y) >> 27;
-
-        rate += rate_inc;
-        phase += rate;
-        left += left_inc;
-        right += right_inc;
-        if (!OFF) {
-            F += F_inc;
-            Q += Q_inc;
+        int32_t stop = from + PIECE < n ? from + PIECE : n;
+        if (due > 0 && start + due < stop)
+            stop = start + due;
+        for (;;) {
+            if (rate != c_rate) {
+                c_rate = rate;
+                c = kernel_step(rate);
+                kc = typename version<ISA>::consts(c);
+                tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, c);
+            }
+            int64_t x;
+            if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
+                x = reuse[i].x;
+            } else {
+                const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc, tab);
+                x = ((int64_t)c * (acc >> 27)) >> 27;
+            }
+            if (SHARED && record)
+                record[i] = {taken, phase, c, x};
+            xv[i - from] = x;
+            rate += rate_inc;
+            phase += rate;
+            if (++i == stop)
+                break;
+            if (!take()) {
+                ended = 1;
+                break;
+            }
         }
         if (due > 0)
-            due--;
+            due -= i - start;
+
+        for (int32_t k = start - from; k < i - from; k++) {
+            // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
+            const int64_t x = xv[k], e = fe, f = ff;
+            int64_t g;
+            if constexpr (off) {
+                g = fg + fh;
+                fh = e * FP27_ONE - g;
+                fe = (int32_t)(e + f);
+                ff = (int32_t)(x - fe);
+                fg = g;
+            } else {
+                const int64_t E = x - (e + f);
+                const int64_t inner = ((int64_t)F * ((e & ma) - (fg >> 27)) - (int64_t)Q * (fh >> 27)) >> 27;
+                const int64_t h = fh + ((E - f) & mc) * FP27_ONE + (int64_t)F * ((f & mb) + inner);
+                g = fg + fh;
+                fe = sat32(e + f);
+                ff = sat32(E);
+                fg = bound(g);
+                fh = bound(h);
+            }
+            const int64_t y = sat32(g >> 20);
+
+            mv[k] = (left * y) >> 27;
+            rv[k] = (right * y) >> 27;
+            left += left_inc;
+            right += right_inc;
+            if (!OFF) {
+                F += F_inc;
+                Q += Q_inc;
+            }
+        }
     }
     mix_piece(bus, from, i, mv, rv, rev, cho);
     t->pos = pos;
