@@ -85,8 +85,11 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const 
 static inline void write_down(int32_t *__restrict lo, int32_t *__restrict hi, const int16_t *__restrict src,
                               int32_t n)
 {
-    for (int32_t m = 0; m < n; m++)
-        lo[n - 1 - m] = hi[n - 1 - m] = src[m] * 32;
+    for (int32_t j = 0; j < n; j++) {
+        const int32_t v = src[n - 1 - j] * 32;
+        lo[j] = v;
+        hi[j] = v;
+    }
 }
 
 // Writes the wave's next samples ahead of the history, up to TONE_HIST of them below hidx (where
