@@ -206,6 +206,96 @@ static inline void mix_piece(const tone_bus *bus, int32_t from, int32_t to, cons
         send_into(bus->out[3] + from, m, r, cho, to - from);
 }
 
+// What a voice's resampling moves over a block, kept apart from the filter and the gains so that
+// a run of samples holds it in registers.
+struct resampler {
+    const wave *zone;
+    int32_t *hist;
+    int64_t pos, taken;
+    int32_t phase, hidx, ahead;
+    int32_t rate, rate_inc;
+    int32_t c_rate, c;  // the kernel step and the read rate it was made for
+    const tone_ktab *tab;
+};
+
+// The whole wave samples the phase has passed (it never goes below 0); false when a wave that does
+// not loop runs out.
+static inline bool take(resampler &r)
+{
+    if (r.phase >= FP22_ONE) {
+        if (!take_samples(r.zone, r.hist, &r.pos, &r.hidx, &r.ahead, r.phase >> 22))
+            return false;
+        r.taken += r.phase >> 22;
+        r.phase &= FP22_ONE - 1;
+    }
+    return true;
+}
+
+// Resamples samples i .. stop - 1 into x (from x[0]), sample i's wave samples already taken, with
+// no event among them; returns where it stopped: stop, or the sample for which the wave ran out.
+template <int ISA, bool SHARED>
+static inline int32_t resample(const synth_state *s, const tone *t, resampler &v, int32_t i, int32_t stop,
+                               int64_t *x, tone_shared *record, const tone_shared *reuse)
+{
+    resampler r = v;
+    typename version<ISA>::consts kc(r.c);
+    for (;;) {
+        if (r.rate != r.c_rate) {
+            r.c_rate = r.rate;
+            r.c = kernel_step(r.rate);
+            kc = typename version<ISA>::consts(r.c);
+            r.tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, r.c);
+        }
+        int64_t y;
+        if (SHARED && reuse && reuse[i].taken == r.taken && reuse[i].phase == r.phase && reuse[i].c == r.c) {
+            y = reuse[i].x;
+        } else {
+            const int64_t acc =
+                convolve<ISA>(r.hist + r.hidx, (int32_t)(((int64_t)r.c * r.phase) >> 22), r.c, kc, r.tab);
+            y = ((int64_t)r.c * (acc >> 27)) >> 27;
+        }
+        if (SHARED && record)
+            record[i] = {r.taken, r.phase, r.c, y};
+        *x++ = y;
+        r.rate += r.rate_inc;
+        r.phase += r.rate;
+        if (++i == stop || !take(r))
+            break;
+    }
+    v = r;
+    return i;
+}
+
+// Each version's resampling loop as a function of its own.
+template <int ISA, bool SHARED> struct resample_fn {
+    __attribute__((noinline)) static int32_t run(const synth_state *s, const tone *t, resampler &v, int32_t i,
+                                                 int32_t stop, int64_t *x, tone_shared *record,
+                                                 const tone_shared *reuse)
+    {
+        return resample<ISA, SHARED>(s, t, v, i, stop, x, record, reuse);
+    }
+};
+#ifdef TONE_X86
+template <bool SHARED> struct resample_fn<TONE_AVX2, SHARED> {
+    TARGET_AVX2 __attribute__((noinline, flatten)) static int32_t run(const synth_state *s, const tone *t,
+                                                                      resampler &v, int32_t i, int32_t stop,
+                                                                      int64_t *x, tone_shared *record,
+                                                                      const tone_shared *reuse)
+    {
+        return resample<TONE_AVX2, SHARED>(s, t, v, i, stop, x, record, reuse);
+    }
+};
+template <bool SHARED> struct resample_fn<TONE_AVX512, SHARED> {
+    TARGET_AVX512 __attribute__((noinline, flatten)) static int32_t run(const synth_state *s, const tone *t,
+                                                                        resampler &v, int32_t i, int32_t stop,
+                                                                        int64_t *x, tone_shared *record,
+                                                                        const tone_shared *reuse)
+    {
+        return resample<TONE_AVX512, SHARED>(s, t, v, i, stop, x, record, reuse);
+    }
+};
+#endif
+
 // The loop of one version, for the filter off or on, with or without shared resampling (each
 // case keeps only the values it needs in registers).
 template <int ISA, bool OFF, bool SHARED>
@@ -221,18 +311,17 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     }
     int32_t i = t->delay;
     t->delay = 0;
-    const wave *zone = t->zone;
-    int32_t *hist = t->hist;
     const int32_t rev = t->rev, cho = t->cho, ma = t->ma, mb = t->mb, mc = t->mc;
     // With the filter off (F = 1.0, Q = 2.0, mask A only) the recursion below is exactly a delay
     // of three samples with gain 128 and needs none of its products: g' = g + h,
     // h' = e x 2^27 - g', e' = e + f, f' = x - e'. Its states stay far inside every bound.
     const bool off = OFF;
-    int64_t pos = t->pos, taken = t->taken;
-    int32_t phase = t->phase, hidx = t->hidx, ahead = t->ahead;
+    resampler rs = {t->zone, t->hist, t->pos, t->taken, t->phase, t->hidx, t->ahead, t->rate, t->rate_inc,
+                    t->rate, kernel_step(t->rate), nullptr};
+    rs.tab = table_at_start<ISA>(s, t, rs.c, rs.rate_inc);
     int32_t fe = t->fe, ff = t->ff;
     int64_t fg = t->fg, fh = t->fh;
-    int32_t rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
+    int32_t left = t->left, left_inc = t->left_inc;
     int32_t right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
     // With the filter off its coefficients only ramp on: they catch up where the voice's values are
     // stored, from sample fq_from on (wrapping as the per-sample steps do).
@@ -244,22 +333,9 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         }
     };
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
-    int32_t c_rate = rate, c = kernel_step(rate);
-    typename version<ISA>::consts kc(c);
-    const tone_ktab *tab = table_at_start<ISA>(s, t, c, rate_inc);
     int ended = 0;
     int64_t xv[PIECE], mv[PIECE], rv[PIECE];  // the resampled and gained samples of the piece from `from` on
     int32_t from = i;
-    // The whole wave samples the phase has passed (it never goes below 0).
-    auto take = [&] {
-        if (phase >= FP22_ONE) {
-            if (!take_samples(zone, hist, &pos, &hidx, &ahead, phase >> 22))
-                return false;
-            taken += phase >> 22;
-            phase &= FP22_ONE - 1;
-        }
-        return true;
-    };
     // Runs of samples with no event inside (one may fall at a run's first sample), each resampled
     // first and then filtered and gained, so that each pass keeps its own values in registers.
     while (i < n && !ended) {
@@ -268,19 +344,19 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             from = i;
         }
         const int32_t start = i;
-        if (!take()) {
+        if (!take(rs)) {
             ended = 1;
             break;
         }
         if (due == 0) {
             t->hooks->delay = 0;
             catch_up(i);
-            t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
+            t->rate = rs.rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
             if (!due_events(s, t)) {
                 ended = 1;
                 break;
             }
-            rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
+            rs.rate = t->rate, rs.rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
             right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
             fq_from = i;
             due = t->hooks ? t->hooks->delay : -1;
@@ -288,32 +364,8 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         int32_t stop = from + PIECE < n ? from + PIECE : n;
         if (due > 0 && start + due < stop)
             stop = start + due;
-        for (;;) {
-            if (rate != c_rate) {
-                c_rate = rate;
-                c = kernel_step(rate);
-                kc = typename version<ISA>::consts(c);
-                tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, c);
-            }
-            int64_t x;
-            if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
-                x = reuse[i].x;
-            } else {
-                const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc, tab);
-                x = ((int64_t)c * (acc >> 27)) >> 27;
-            }
-            if (SHARED && record)
-                record[i] = {taken, phase, c, x};
-            xv[i - from] = x;
-            rate += rate_inc;
-            phase += rate;
-            if (++i == stop)
-                break;
-            if (!take()) {
-                ended = 1;
-                break;
-            }
-        }
+        i = resample_fn<ISA, SHARED>::run(s, t, rs, i, stop, xv + (i - from), record, reuse);
+        ended = i < stop;
         if (due > 0)
             due -= i - start;
 
@@ -350,17 +402,17 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         }
     }
     mix_piece(bus, from, i, mv, rv, rev, cho);
-    t->pos = pos;
-    t->taken = taken;
-    t->phase = phase;
-    t->hidx = hidx;
-    t->kstep = c;
-    t->ahead = ahead;
+    t->pos = rs.pos;
+    t->taken = rs.taken;
+    t->phase = rs.phase;
+    t->hidx = rs.hidx;
+    t->kstep = rs.c;
+    t->ahead = rs.ahead;
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
     if (ended)
         return 0;
     catch_up(i);
-    t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
+    t->rate = rs.rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
     if (t->hooks)
         t->hooks->delay = due;
     return 1;
