@@ -266,35 +266,24 @@ static inline int32_t resample(const synth_state *s, const tone *t, resampler &v
     return i;
 }
 
-// Each version's resampling loop as a function of its own.
-template <int ISA, bool SHARED> struct resample_fn {
-    __attribute__((noinline)) static int32_t run(const synth_state *s, const tone *t, resampler &v, int32_t i,
-                                                 int32_t stop, int64_t *x, tone_shared *record,
-                                                 const tone_shared *reuse)
-    {
-        return resample<ISA, SHARED>(s, t, v, i, stop, x, record, reuse);
-    }
-};
+// Each version's resampling loop as a function of its own, compiled for its instruction set.
+#define RESAMPLE_FN(isa, attrs)                                                                          \
+    template <bool SHARED> struct resample_fn<isa, SHARED> {                                              \
+        attrs __attribute__((noinline)) static int32_t run(const synth_state *s, const tone *t,           \
+                                                           resampler &v, int32_t i, int32_t stop,          \
+                                                           int64_t *x, tone_shared *record,                \
+                                                           const tone_shared *reuse)                       \
+        {                                                                                                 \
+            return resample<isa, SHARED>(s, t, v, i, stop, x, record, reuse);                             \
+        }                                                                                                 \
+    };
+template <int ISA, bool SHARED> struct resample_fn;
+RESAMPLE_FN(TONE_PORTABLE, )
 #ifdef TONE_X86
-template <bool SHARED> struct resample_fn<TONE_AVX2, SHARED> {
-    TARGET_AVX2 __attribute__((noinline, flatten)) static int32_t run(const synth_state *s, const tone *t,
-                                                                      resampler &v, int32_t i, int32_t stop,
-                                                                      int64_t *x, tone_shared *record,
-                                                                      const tone_shared *reuse)
-    {
-        return resample<TONE_AVX2, SHARED>(s, t, v, i, stop, x, record, reuse);
-    }
-};
-template <bool SHARED> struct resample_fn<TONE_AVX512, SHARED> {
-    TARGET_AVX512 __attribute__((noinline, flatten)) static int32_t run(const synth_state *s, const tone *t,
-                                                                        resampler &v, int32_t i, int32_t stop,
-                                                                        int64_t *x, tone_shared *record,
-                                                                        const tone_shared *reuse)
-    {
-        return resample<TONE_AVX512, SHARED>(s, t, v, i, stop, x, record, reuse);
-    }
-};
+RESAMPLE_FN(TONE_AVX2, TARGET_AVX2 __attribute__((flatten)))
+RESAMPLE_FN(TONE_AVX512, TARGET_AVX512 __attribute__((flatten)))
 #endif
+#undef RESAMPLE_FN
 
 // The loop of one version, for the filter off or on, with or without shared resampling (each
 // case keeps only the values it needs in registers).
