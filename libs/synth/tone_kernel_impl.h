@@ -16,13 +16,17 @@ static inline int64_t one_tap(int64_t d, int32_t h)
     return (resampval64[i] + (((d & FRAC_MASK) * resampstep64[i]) >> 21)) * h;
 }
 
-// The taps from d on, one by one.
+// The taps from d on, one by one, in two independent sums.
 static inline int64_t taps_plain(const int32_t *hist, int64_t d, int32_t c, int32_t last)
 {
-    int64_t acc = 0;
-    for (; d <= last; d += c, hist++)
-        acc += one_tap(d, *hist);
-    return acc;
+    int64_t a0 = 0, a1 = 0;
+    for (; d + c <= last; d += 2LL * c, hist += 2) {
+        a0 += one_tap(d, hist[0]);
+        a1 += one_tap(d + c, hist[1]);
+    }
+    if (d <= last)
+        a0 += one_tap(d, *hist);
+    return a0 + a1;
 }
 
 // Per-step constants of a version, made where the step changes: none here.

@@ -358,7 +358,18 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         if (due > 0)
             due -= i - start;
 
-        for (int32_t k = start - from; k < i - from; k++) {
+        auto gain = [&](int32_t k, int64_t y) {
+            mv[k] = (left * y) >> 27;
+            rv[k] = (right * y) >> 27;
+            left += left_inc;
+            right += right_inc;
+        };
+        // With the filter off the recursion runs over a run's first samples only: from the fourth
+        // on, g is e x 2^27 and e the input two samples before (in 32 bits), so each sample is the
+        // input three samples before x 128, and the states at the end come from the last four.
+        int32_t k = start - from;
+        const int32_t end = i - from, lead = OFF && k + 4 < end ? k + 4 : end;
+        for (; k < lead; k++) {
             // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
             const int64_t x = xv[k], e = fe, f = ff;
             int64_t g;
@@ -378,16 +389,19 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
                 fg = bound(g);
                 fh = bound(h);
             }
-            const int64_t y = sat32(g >> 20);
-
-            mv[k] = (left * y) >> 27;
-            rv[k] = (right * y) >> 27;
-            left += left_inc;
-            right += right_inc;
+            gain(k, sat32(g >> 20));
             if (!OFF) {
                 F += F_inc;
                 Q += Q_inc;
             }
+        }
+        if (OFF && k < end) {
+            for (; k < end; k++)
+                gain(k, sat32((int64_t)(int32_t)xv[k - 3] * 128));
+            fe = (int32_t)xv[end - 2];
+            ff = (int32_t)(xv[end - 1] - fe);
+            fg = (int64_t)(int32_t)xv[end - 4] * FP27_ONE;
+            fh = (int64_t)(int32_t)xv[end - 3] * FP27_ONE - fg;
         }
     }
     mix_piece(bus, from, i, mv, rv, rev, cho);
