@@ -364,9 +364,9 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
             left += left_inc;
             right += right_inc;
         };
-        // With the filter off the recursion runs over a run's first samples only: from the fourth
-        // on, g is e x 2^27 and e the input two samples before (in 32 bits), so each sample is the
-        // input three samples before x 128, and the states at the end come from the last four.
+        // With the filter off the recursion runs over a run's first four samples only: past them g
+        // is e x 2^27 and e the input two samples before (in 32 bits), so each sample is the input
+        // three samples before x 128, and the states at the end follow from the last four inputs.
         int32_t k = start - from;
         const int32_t end = i - from, lead = OFF && k + 4 < end ? k + 4 : end;
         for (; k < lead; k++) {

@@ -93,7 +93,7 @@ TEST_F(RenderExactTest, SharedResamplingChangesNoSample)
     synth_plugin_ops.done(alone);
 }
 
-// With the filter off a run of samples past its fourth comes straight from its input: runs cut
+// With the filter off a run's samples past its fourth come straight from its input: runs cut
 // short by calls of every length, by events and by the renderer's pieces must hand the filter's
 // states on as the recursion does. The checksum is the one the recursion gave sample by sample.
 TEST_F(RenderExactTest, FilterOffInShortCallsRendersTheSamplesItAlwaysHas)
