@@ -195,6 +195,8 @@ static void start_period(rev_state *r)
 }
 
 // A read at a delay that may be changing: crossfaded from the delay in use to the one fading in.
+// The reads walk some 130 buffers a sample a frame, more streams than the processor follows on its
+// own while the voices fill the caches: each fetches the line it will read 16 frames on.
 static inline int32_t read_at(const int32_t *buf, int32_t len, int32_t pos, const rev_delay &d, int32_t xf)
 {
     int32_t i = pos - d.use, j = pos - d.fade;
@@ -202,6 +204,7 @@ static inline int32_t read_at(const int32_t *buf, int32_t len, int32_t pos, cons
         i += len;
     if (j < 0)
         j += len;
+    __builtin_prefetch((const void *)((uintptr_t)(buf + i) + 64));
     int32_t x = buf[i], y = buf[j];
     return fp_sat32((int64_t)x + mul27(xf, y) - mul27(xf, x));
 }

@@ -16,13 +16,17 @@ static inline int64_t one_tap(int64_t d, int32_t h)
     return (resampval64[i] + (((d & FRAC_MASK) * resampstep64[i]) >> 21)) * h;
 }
 
-// The taps from d on, one by one.
+// The taps from d on, one by one, in two independent sums.
 static inline int64_t taps_plain(const int32_t *hist, int64_t d, int32_t c, int32_t last)
 {
-    int64_t acc = 0;
-    for (; d <= last; d += c, hist++)
-        acc += one_tap(d, *hist);
-    return acc;
+    int64_t a0 = 0, a1 = 0;
+    for (; d + c <= last; d += 2LL * c, hist += 2) {
+        a0 += one_tap(d, hist[0]);
+        a1 += one_tap(d + c, hist[1]);
+    }
+    if (d <= last)
+        a0 += one_tap(d, *hist);
+    return a0 + a1;
 }
 
 // Per-step constants of a version, made where the step changes: none here.
@@ -135,11 +139,18 @@ TARGET_AVX2 static inline __m256i row4(const int32_t (*row)[2], int32_t width, _
 }
 
 // Whole groups in two independent sums, then the last taps, which reach past the kernel's end for
-// most fractions: a group whose first tap does is left out (its pairs are all zeros).
+// most fractions: a group whose first tap does is left out (its pairs are all zeros). Steps a
+// little above unity (9 to 12 taps, most notes of a chord) take three groups whatever the
+// fraction, with no branch on it.
 TARGET_AVX2 static inline int64_t table_avx2(const int32_t *hist, int32_t d, const tone_ktab *t)
 {
     const int32_t(*row)[2] = t->pairs + (d >> 21) * t->width;
     const __m256i f10 = _mm256_set1_epi64x((int64_t)(d & FRAC_MASK) << 10);
+    if (t->taps <= 12) {
+        const __m256i a0 = row4(row, 16, f10, t->offs, hist), a1 = row4(row + 4, 16, f10, t->offs + 4, hist + 4);
+        const __m256i a2 = row4(row + 8, 16, f10, t->offs + 8, hist + 8);
+        return sum4(_mm256_add_epi64(_mm256_add_epi64(a0, a1), a2));
+    }
     __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
     int32_t j = 0;
     for (; j + 8 <= t->taps; j += 8) {

@@ -85,8 +85,11 @@ static inline int64_t convolve(const int32_t *hist, int32_t d, int32_t c, const 
 static inline void write_down(int32_t *__restrict lo, int32_t *__restrict hi, const int16_t *__restrict src,
                               int32_t n)
 {
-    for (int32_t m = 0; m < n; m++)
-        lo[n - 1 - m] = hi[n - 1 - m] = src[m] * 32;
+    for (int32_t j = 0; j < n; j++) {
+        const int32_t v = src[n - 1 - j] * 32;
+        lo[j] = v;
+        hi[j] = v;
+    }
 }
 
 // Writes the wave's next samples ahead of the history, up to TONE_HIST of them below hidx (where
@@ -203,6 +206,85 @@ static inline void mix_piece(const tone_bus *bus, int32_t from, int32_t to, cons
         send_into(bus->out[3] + from, m, r, cho, to - from);
 }
 
+// What a voice's resampling moves over a block, kept apart from the filter and the gains so that
+// a run of samples holds it in registers.
+struct resampler {
+    const wave *zone;
+    int32_t *hist;
+    int64_t pos, taken;
+    int32_t phase, hidx, ahead;
+    int32_t rate, rate_inc;
+    int32_t c_rate, c;  // the kernel step and the read rate it was made for
+    const tone_ktab *tab;
+};
+
+// The whole wave samples the phase has passed (it never goes below 0); false when a wave that does
+// not loop runs out.
+static inline bool take(resampler &r)
+{
+    if (r.phase >= FP22_ONE) {
+        if (!take_samples(r.zone, r.hist, &r.pos, &r.hidx, &r.ahead, r.phase >> 22))
+            return false;
+        r.taken += r.phase >> 22;
+        r.phase &= FP22_ONE - 1;
+    }
+    return true;
+}
+
+// Resamples samples i .. stop - 1 into x (from x[0]), sample i's wave samples already taken, with
+// no event among them; returns where it stopped: stop, or the sample for which the wave ran out.
+template <int ISA, bool SHARED>
+static inline int32_t resample(const synth_state *s, const tone *t, resampler &v, int32_t i, int32_t stop,
+                               int64_t *x, tone_shared *record, const tone_shared *reuse)
+{
+    resampler r = v;
+    typename version<ISA>::consts kc(r.c);
+    for (;;) {
+        if (r.rate != r.c_rate) {
+            r.c_rate = r.rate;
+            r.c = kernel_step(r.rate);
+            kc = typename version<ISA>::consts(r.c);
+            r.tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, r.c);
+        }
+        int64_t y;
+        if (SHARED && reuse && reuse[i].taken == r.taken && reuse[i].phase == r.phase && reuse[i].c == r.c) {
+            y = reuse[i].x;
+        } else {
+            const int64_t acc =
+                convolve<ISA>(r.hist + r.hidx, (int32_t)(((int64_t)r.c * r.phase) >> 22), r.c, kc, r.tab);
+            y = ((int64_t)r.c * (acc >> 27)) >> 27;
+        }
+        if (SHARED && record)
+            record[i] = {r.taken, r.phase, r.c, y};
+        *x++ = y;
+        r.rate += r.rate_inc;
+        r.phase += r.rate;
+        if (++i == stop || !take(r))
+            break;
+    }
+    v = r;
+    return i;
+}
+
+// Each version's resampling loop as a function of its own, compiled for its instruction set.
+#define RESAMPLE_FN(isa, attrs)                                                                          \
+    template <bool SHARED> struct resample_fn<isa, SHARED> {                                              \
+        attrs __attribute__((noinline)) static int32_t run(const synth_state *s, const tone *t,           \
+                                                           resampler &v, int32_t i, int32_t stop,          \
+                                                           int64_t *x, tone_shared *record,                \
+                                                           const tone_shared *reuse)                       \
+        {                                                                                                 \
+            return resample<isa, SHARED>(s, t, v, i, stop, x, record, reuse);                             \
+        }                                                                                                 \
+    };
+template <int ISA, bool SHARED> struct resample_fn;
+RESAMPLE_FN(TONE_PORTABLE, )
+#ifdef TONE_X86
+RESAMPLE_FN(TONE_AVX2, TARGET_AVX2 __attribute__((flatten)))
+RESAMPLE_FN(TONE_AVX512, TARGET_AVX512 __attribute__((flatten)))
+#endif
+#undef RESAMPLE_FN
+
 // The loop of one version, for the filter off or on, with or without shared resampling (each
 // case keeps only the values it needs in registers).
 template <int ISA, bool OFF, bool SHARED>
@@ -218,18 +300,17 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
     }
     int32_t i = t->delay;
     t->delay = 0;
-    const wave *zone = t->zone;
-    int32_t *hist = t->hist;
     const int32_t rev = t->rev, cho = t->cho, ma = t->ma, mb = t->mb, mc = t->mc;
     // With the filter off (F = 1.0, Q = 2.0, mask A only) the recursion below is exactly a delay
     // of three samples with gain 128 and needs none of its products: g' = g + h,
     // h' = e x 2^27 - g', e' = e + f, f' = x - e'. Its states stay far inside every bound.
     const bool off = OFF;
-    int64_t pos = t->pos, taken = t->taken;
-    int32_t phase = t->phase, hidx = t->hidx, ahead = t->ahead;
+    resampler rs = {t->zone, t->hist, t->pos, t->taken, t->phase, t->hidx, t->ahead, t->rate, t->rate_inc,
+                    t->rate, kernel_step(t->rate), nullptr};
+    rs.tab = table_at_start<ISA>(s, t, rs.c, rs.rate_inc);
     int32_t fe = t->fe, ff = t->ff;
     int64_t fg = t->fg, fh = t->fh;
-    int32_t rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
+    int32_t left = t->left, left_inc = t->left_inc;
     int32_t right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
     // With the filter off its coefficients only ramp on: they catch up where the voice's values are
     // stored, from sample fq_from on (wrapping as the per-sample steps do).
@@ -241,103 +322,100 @@ static inline int render(synth_state *s, tone *t, const tone_bus *bus, int32_t n
         }
     };
     int32_t due = t->hooks ? t->hooks->delay : -1;  // samples to the first event; -1 none
-    int32_t c_rate = rate, c = kernel_step(rate);
-    typename version<ISA>::consts kc(c);
-    const tone_ktab *tab = table_at_start<ISA>(s, t, c, rate_inc);
     int ended = 0;
-    int64_t mv[PIECE], rv[PIECE];  // the gained samples of the piece from `from` on
+    int64_t xv[PIECE], mv[PIECE], rv[PIECE];  // the resampled and gained samples of the piece from `from` on
     int32_t from = i;
-    for (; i < n; i++) {
+    // Runs of samples with no event inside (one may fall at a run's first sample), each resampled
+    // first and then filtered and gained, so that each pass keeps its own values in registers.
+    while (i < n && !ended) {
         if (i - from == PIECE) {
             mix_piece(bus, from, i, mv, rv, rev, cho);
             from = i;
         }
-        // The whole wave samples the phase has passed (it never goes below 0).
-        if (phase >= FP22_ONE) {
-            if (!take_samples(zone, hist, &pos, &hidx, &ahead, phase >> 22)) {
-                ended = 1;
-                break;
-            }
-            taken += phase >> 22;
-            phase &= FP22_ONE - 1;
+        const int32_t start = i;
+        if (!take(rs)) {
+            ended = 1;
+            break;
         }
         if (due == 0) {
             t->hooks->delay = 0;
             catch_up(i);
-            t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
+            t->rate = rs.rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
             if (!due_events(s, t)) {
                 ended = 1;
                 break;
             }
-            rate = t->rate, rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
+            rs.rate = t->rate, rs.rate_inc = t->rate_inc, left = t->left, left_inc = t->left_inc;
             right = t->right, right_inc = t->right_inc, F = t->F, F_inc = t->F_inc, Q = t->Q, Q_inc = t->Q_inc;
             fq_from = i;
             due = t->hooks ? t->hooks->delay : -1;
         }
-
-        if (rate != c_rate) {
-            c_rate = rate;
-            c = kernel_step(rate);
-            kc = typename version<ISA>::consts(c);
-            tab = ISA == TONE_PORTABLE ? nullptr : table_of(s, t, c);
-        }
-        int64_t x;
-        if (SHARED && reuse && reuse[i].taken == taken && reuse[i].phase == phase && reuse[i].c == c) {
-            x = reuse[i].x;
-        } else {
-            const int64_t acc = convolve<ISA>(hist + hidx, (int32_t)(((int64_t)c * phase) >> 22), c, kc, tab);
-            x = ((int64_t)c * (acc >> 27)) >> 27;
-        }
-        if (SHARED && record)
-            record[i] = {taken, phase, c, x};
-
-        // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
-        const int64_t e = fe, f = ff;
-        int64_t g;
-        if constexpr (off) {
-            g = fg + fh;
-            fh = e * FP27_ONE - g;
-            fe = (int32_t)(e + f);
-            ff = (int32_t)(x - fe);
-            fg = g;
-        } else {
-            const int64_t E = x - (e + f);
-            const int64_t inner = ((int64_t)F * ((e & ma) - (fg >> 27)) - (int64_t)Q * (fh >> 27)) >> 27;
-            const int64_t h = fh + ((E - f) & mc) * FP27_ONE + (int64_t)F * ((f & mb) + inner);
-            g = fg + fh;
-            fe = sat32(e + f);
-            ff = sat32(E);
-            fg = bound(g);
-            fh = bound(h);
-        }
-        const int64_t y = sat32(g >> 20);
-
-        mv[i - from] = (left * y) >> 27;
-        rv[i - from] = (right * y) >> 27;
-
-        rate += rate_inc;
-        phase += rate;
-        left += left_inc;
-        right += right_inc;
-        if (!OFF) {
-            F += F_inc;
-            Q += Q_inc;
-        }
+        int32_t stop = from + PIECE < n ? from + PIECE : n;
+        if (due > 0 && start + due < stop)
+            stop = start + due;
+        i = resample_fn<ISA, SHARED>::run(s, t, rs, i, stop, xv + (i - from), record, reuse);
+        ended = i < stop;
         if (due > 0)
-            due--;
+            due -= i - start;
+
+        auto gain = [&](int32_t k, int64_t y) {
+            mv[k] = (left * y) >> 27;
+            rv[k] = (right * y) >> 27;
+            left += left_inc;
+            right += right_inc;
+        };
+        // With the filter off the recursion runs over a run's first four samples only: past them g
+        // is e x 2^27 and e the input two samples before (in 32 bits), so each sample is the input
+        // three samples before x 128, and the states at the end follow from the last four inputs.
+        int32_t k = start - from;
+        const int32_t end = i - from, lead = OFF && k + 4 < end ? k + 4 : end;
+        for (; k < lead; k++) {
+            // Filter: the masks pick the low-pass, high-pass, band-pass, notch or peak response.
+            const int64_t x = xv[k], e = fe, f = ff;
+            int64_t g;
+            if constexpr (off) {
+                g = fg + fh;
+                fh = e * FP27_ONE - g;
+                fe = (int32_t)(e + f);
+                ff = (int32_t)(x - fe);
+                fg = g;
+            } else {
+                const int64_t E = x - (e + f);
+                const int64_t inner = ((int64_t)F * ((e & ma) - (fg >> 27)) - (int64_t)Q * (fh >> 27)) >> 27;
+                const int64_t h = fh + ((E - f) & mc) * FP27_ONE + (int64_t)F * ((f & mb) + inner);
+                g = fg + fh;
+                fe = sat32(e + f);
+                ff = sat32(E);
+                fg = bound(g);
+                fh = bound(h);
+            }
+            gain(k, sat32(g >> 20));
+            if (!OFF) {
+                F += F_inc;
+                Q += Q_inc;
+            }
+        }
+        if (OFF && k < end) {
+            for (; k < end; k++)
+                gain(k, sat32((int64_t)(int32_t)xv[k - 3] * 128));
+            fe = (int32_t)xv[end - 2];
+            ff = (int32_t)(xv[end - 1] - fe);
+            fg = (int64_t)(int32_t)xv[end - 4] * FP27_ONE;
+            fh = (int64_t)(int32_t)xv[end - 3] * FP27_ONE - fg;
+        }
     }
     mix_piece(bus, from, i, mv, rv, rev, cho);
-    t->pos = pos;
-    t->taken = taken;
-    t->phase = phase;
-    t->hidx = hidx;
-    t->kstep = c;
-    t->ahead = ahead;
+    t->pos = rs.pos;
+    t->taken = rs.taken;
+    t->phase = rs.phase;
+    t->hidx = rs.hidx;
+    t->kstep = rs.c;
+    t->ahead = rs.ahead;
     t->fe = fe, t->ff = ff, t->fg = fg, t->fh = fh;
     if (ended)
         return 0;
     catch_up(i);
-    t->rate = rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
+    t->rate = rs.rate, t->left = left, t->right = right, t->F = F, t->Q = Q;
     if (t->hooks)
         t->hooks->delay = due;
     return 1;

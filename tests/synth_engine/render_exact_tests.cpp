@@ -30,10 +30,13 @@ struct RenderExactTest : SynthTest {
 
     // Renders every voice for n frames in calls of `call`, into the main buses (left, right,
     // reverb, chorus) and the saturation input, and hashes them.
-    void render_voices(uint64_t &h, int32_t n, int32_t call)
+    void render_voices(uint64_t &h, int32_t n, int32_t call) { render_voices(h, n, std::vector<int32_t>{call}); }
+    // The same in calls whose lengths go round `calls`.
+    void render_voices(uint64_t &h, int32_t n, const std::vector<int32_t> &calls)
     {
-        for (int32_t off = 0; off < n; off += call) {
-            int32_t len = n - off < call ? n - off : call;
+        for (int32_t off = 0, j = 0, len; off < n; off += len, j++) {
+            const int32_t call = calls[j % calls.size()];
+            len = n - off < call ? n - off : call;
             std::vector<std::vector<int32_t>> b(5, std::vector<int32_t>(len));
             const tone_bus main_bus = {{b[0].data(), b[1].data(), b[2].data(), b[3].data()}};
             const tone_bus fx_bus = {{b[4].data(), b[4].data(), b[2].data(), b[3].data()}};
@@ -88,6 +91,25 @@ TEST_F(RenderExactTest, SharedResamplingChangesNoSample)
     compare(256);
     synth_plugin_ops.stop(alone);
     synth_plugin_ops.done(alone);
+}
+
+// With the filter off a run's samples past its fourth come straight from its input: runs cut
+// short by calls of every length, by events and by the renderer's pieces must hand the filter's
+// states on as the recursion does. The checksum is the one the recursion gave sample by sample.
+TEST_F(RenderExactTest, FilterOffInShortCallsRendersTheSamplesItAlwaysHas)
+{
+    const uint8_t on[] = {0x90, 57, 127, 0x90, 69, 100, 0x90, 100, 127};
+    for_each_isa([&](const char *isa) {
+        open(sine_bank("patch 0 {\nlayer a {\nwav sine\nvol.atime 50\npitch.lfo 0.5\npitch.lfotime 40\n}\n"
+                       "layer b {\nwav sine\npitch.base 64.37\n}\n}\n"));
+        synth_plugin_ops.midi(s, on, sizeof on);
+        uint64_t h = 14695981039346656037ull;
+        sounding = 0;
+        render_voices(h, 4000, {1, 2, 3, 4, 5, 6, 7, 130});
+        EXPECT_EQ(h, 14605502232301844217ull) << isa;
+        EXPECT_GT(sounding, 1000);
+        close();
+    });
 }
 
 // The sum as the kernel is defined: the table interpolated between its positions, tap by tap.
