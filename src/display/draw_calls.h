@@ -3,6 +3,9 @@
 // draw many primitives that differ only in their numbers.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include <juce_graphics/juce_graphics.h>
 
 #include "display/graphics.h"
 
@@ -14,3 +17,20 @@ void Draw_text(TCanvas& c, juce::Graphics& g, double x, double y, std::string te
                int align);
 // A filled circle of `diameter` pixels centred on the pixel of a world point.
 void Draw_disc(const TCanvas& c, juce::Graphics& g, double x, double y, float diameter, uint32_t colour);
+
+// Circles drawn as Draw_disc draws them and in the same order, but each run of circles of one colour and
+// diameter whose pixel boxes share no pixel is filled as one shape: one rasterisation per run instead of
+// one per circle, and the same pixels, since no pixel is blended twice within a run. A circle that would
+// overlap the run, or changes colour or diameter, starts the next one. Flush after the last Add.
+struct Disc_batch {
+  void Add(const TCanvas& c, juce::Graphics& g, double x, double y, float diameter, uint32_t colour);
+  void Flush(juce::Graphics& g);
+
+  juce::Path run;
+  uint32_t colour = 0;
+  float diameter = 0;
+  // One byte per canvas pixel: the run's number where one of its circles' boxes covers the pixel.
+  std::vector<uint8_t> owner;
+  int owner_width = 0, owner_height = 0;
+  uint8_t run_number = 1;
+};

@@ -1,5 +1,6 @@
 #include "display/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <juce_graphics/juce_graphics.h>
@@ -33,6 +34,30 @@ juce::String Text_of(const std::string& text) {
   return latin;
 }
 
+// A line between two pixels added to `shape` as the quadrilaterals the toolkit fills for a drawn line:
+// the whole line when solid, each dash when dashed (the pattern starts at the first pixel), nothing for
+// an unknown style or a dashed line shorter than a tenth of a pixel.
+void Add_line(juce::Path& shape, int ax, int ay, int bx, int by, int style, int width) {
+  if (style == 1) {
+    shape.addLineSegment({float(ax), float(ay), float(bx), float(by)}, float(width));
+    return;
+  }
+  if (style != 2 && style != 3) return;
+  const float dash[2] = {style == 2 ? 4.0f : 10.0f, style == 2 ? 4.0f : 2.0f};
+  const double dx = bx - ax, dy = by - ay, length = std::sqrt(dx * dx + dy * dy);
+  if (length < 0.1) return;
+  double t0 = 0;
+  for (int k = 0; t0 < 1; ++k) {
+    const double t1 = t0 + dash[k % 2] / length;
+    if (k % 2 == 0) {
+      const double t = std::min(t1, 1.0);
+      shape.addLineSegment({float(ax + t0 * dx), float(ay + t0 * dy), float(ax + t * dx), float(ay + t * dy)},
+                           float(width));
+    }
+    t0 = t1;
+  }
+}
+
 }  // namespace
 
 bool Pixel_of(const TCanvas& c, double x, double y, int& px, int& py) {
@@ -53,28 +78,28 @@ void TLine::Draw(TCanvas& c, juce::Graphics& g) {
   int ax, ay, bx, by;
   if (!Pixel_of(c, x1, y1, ax, ay) || !Pixel_of(c, x2, y2, bx, by)) return;
   g.setColour(Colour_of(colour));
-  if (style == 1) {
-    g.drawLine(float(ax), float(ay), float(bx), float(by), float(width));
-    return;
-  }
-  if (style != 2 && style != 3) return;
-  const float dash[2] = {style == 2 ? 4.0f : 10.0f, style == 2 ? 4.0f : 2.0f};
-  const double dx = bx - ax, dy = by - ay, length = std::sqrt(dx * dx + dy * dy);
-  if (length < 0.1) return;
-  double t0 = 0;
-  for (int k = 0; t0 < 1; ++k) {
-    const double t1 = t0 + dash[k % 2] / length;
-    if (k % 2 == 0) {
-      const double t = std::min(t1, 1.0);
-      const float sx = float(ax + t0 * dx), sy = float(ay + t0 * dy);
-      const float ex = float(ax + t * dx), ey = float(ay + t * dy);
-      if (width == 1)
-        g.drawLine(sx, sy, ex, ey);
-      else
-        g.drawLine(sx, sy, ex, ey, float(width));
+  juce::Path shape;
+  Add_line(shape, ax, ay, bx, by, style, width);
+  g.fillPath(shape);
+}
+
+void TPolyline::Draw(TCanvas& c, juce::Graphics& g) {
+  const std::size_t n = std::min(x.size(), y.size());
+  juce::Path shape;
+  bool have_previous = false;
+  int ax = 0, ay = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    int bx, by;
+    if (!Pixel_of(c, x[i], y[i], bx, by)) {
+      have_previous = false;
+      continue;
     }
-    t0 = t1;
+    if (have_previous) Add_line(shape, ax, ay, bx, by, style, width);
+    ax = bx, ay = by, have_previous = true;
   }
+  if (shape.isEmpty()) return;
+  g.setColour(Colour_of(colour));
+  g.fillPath(shape);
 }
 
 void TPave::Draw(TCanvas& c, juce::Graphics& g) {
@@ -152,15 +177,15 @@ void Draw_histo(TCanvas& c, juce::Graphics& g, std::vector<double>& values, doub
   if (n < 2) return;
   // A negative start would index before the ring; read it modulo n like any other.
   const int s = ((start % n) + n) % n;
-  TLine line;
-  line.colour = 0xffff0000;
-  line.style = 3;
-  line.width = 3;
-  for (int i = 0; i + 1 < n; ++i) {
-    line.x1 = x_min + double(i) / n * (x_max - x_min);
-    line.y1 = values[size_t((s + i) % n)];
-    line.x2 = x_min + double(i + 1) / n * (x_max - x_min);
-    line.y2 = values[size_t((s + i + 1) % n)];
-    line.Draw(c, g);
+  TPolyline curve;
+  curve.colour = 0xffff0000;
+  curve.style = 3;
+  curve.width = 3;
+  curve.x.resize(std::size_t(n));
+  curve.y.resize(std::size_t(n));
+  for (int i = 0; i < n; ++i) {
+    curve.x[std::size_t(i)] = x_min + double(i) / n * (x_max - x_min);
+    curve.y[std::size_t(i)] = values[size_t((s + i) % n)];
   }
+  curve.Draw(c, g);
 }

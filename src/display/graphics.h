@@ -31,6 +31,17 @@ struct TLine {
   void Draw(TCanvas& c, juce::Graphics& g);
 };
 
+// Consecutive points joined by TLine's lines of one colour, style and width (each segment starts its own
+// dash pattern), filled as one shape: one rasterisation instead of one per segment or dash. A point that
+// cannot be drawn (see Pixel_of) breaks the line: the segments on either side of it are left out.
+struct TPolyline {
+  std::vector<double> x, y;  // as many of each; extra entries of the longer one are ignored
+  uint32_t colour = 0xffffffff;
+  int style = 1;
+  int width = 1;
+  void Draw(TCanvas& c, juce::Graphics& g);
+};
+
 // An axis-parallel box given by two opposite corners in any order; colour 0 leaves that part out.
 struct TPave {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

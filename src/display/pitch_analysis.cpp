@@ -75,8 +75,13 @@ void Paint_signal(Pitch& pitch, TCanvas& canvas, juce::Graphics& g, int width, i
   const int c = First_largest(s, n);
   g.fillAll(juce::Colour(juce::uint32(black)));
   canvas.x_min = 0, canvas.x_max = n / rate, canvas.y_min = -1, canvas.y_max = 1;
-  for (int i = 0; i + 2 <= n; ++i)
-    Draw_line(canvas, g, i / rate, s[std::size_t((c + i) % n)], (i + 1) / rate, s[std::size_t((c + i + 1) % n)], red, 3, 3);
+  TPolyline curve;
+  curve.colour = red, curve.style = 3, curve.width = 3;
+  for (int i = 0; i < n; ++i) {
+    curve.x.push_back(i / rate);
+    curve.y.push_back(s[std::size_t((c + i) % n)]);
+  }
+  curve.Draw(canvas, g);
 }
 
 void Paint_correlation(Pitch& pitch, TCanvas& canvas, juce::Graphics& g, int width, int height) {
@@ -164,7 +169,9 @@ void Paint_slider(Pitch& pitch, TCanvas& canvas, juce::Graphics& g, int width, i
   if (pitch.t_trail > tw) {
     pitch.trail.clear();
   } else {
-    for (const Pitch::Trail_point& q : pitch.trail) Draw_disc(canvas, g, q.x, q.y, float(q.size), q.colour);
+    Disc_batch discs;
+    for (const Pitch::Trail_point& q : pitch.trail) discs.Add(canvas, g, q.x, q.y, float(q.size), q.colour);
+    discs.Flush(g);
   }
   if (pitch.opt_slide_flute > 0 && period && pitch.pitch_low >= 0) {
     const double yL = Pitch_row(pitch.pitch_low), yH = Pitch_row(pitch.pitch_high);

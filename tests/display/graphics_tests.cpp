@@ -1,5 +1,6 @@
 // The drawing layer, drawn into images: the world-to-pixel mapping, the dash patterns, the text box,
-// full ellipses against arcs, the ring curve, and the primitives that must draw nothing.
+// full ellipses against arcs, the ring curve, polylines and batched discs against their one-by-one
+// forms, and the primitives that must draw nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "display/draw_calls.h"
 #include "display/graphics.h"
 
 namespace {
@@ -115,6 +117,77 @@ TEST(Graphics, DashedLinesFollowTheirPatternFromTheStartPoint) {
   dot.style = 3;
   dot.Draw(c, g);
   EXPECT_TRUE(Same(image, Black(40, 10)));
+}
+
+TEST(Graphics, PolylineSegmentsEachStartTheirDashesAndAnUndrawablePointBreaksTheLine) {
+  // Pixel row 5 of an 80 x 10 canvas; x in pixels. A break leaves out both segments at the bad point.
+  const double beyond = 4194304.0 + 10;  // pixels past the rasteriser's limit
+  struct Case { const char* what; int style; std::vector<double> x, y; std::vector<std::pair<int, int>> runs; };
+  const Case cases[] = {
+      {"solid", 1, {0, 20, 40}, {4.5, 4.5, 4.5}, {{0, 39}}},
+      {"dashes restart at each point", 3, {0, 20, 40}, {4.5, 4.5, 4.5}, {{0, 9}, {12, 29}, {32, 39}}},
+      {"NaN y", 1, {0, 20, 30, 40, 60}, {4.5, 4.5, kNaN, 4.5, 4.5}, {{0, 19}, {40, 59}}},
+      {"infinite x", 1, {0, 20, kInf, 40, 60}, {4.5, 4.5, 4.5, 4.5, 4.5}, {{0, 19}, {40, 59}}},
+      {"beyond the pixel limit", 1, {0, 20, beyond, 40, 60}, {4.5, 4.5, 4.5, 4.5, 4.5}, {{0, 19}, {40, 59}}},
+      {"bad first point", 2, {kNaN, 20, 36}, {4.5, 4.5, 4.5}, {{20, 23}, {28, 31}}},
+      {"one point", 1, {20}, {4.5}, {}},
+      {"unknown style", 4, {0, 20, 40}, {4.5, 4.5, 4.5}, {}},
+  };
+  TCanvas c = Canvas(80, 10, 0, 80, 0, 10);
+  for (const Case& k : cases) {
+    juce::Image image = Black(80, 10);
+    juce::Graphics g(image);
+    TPolyline line;
+    line.x = k.x, line.y = k.y, line.style = k.style, line.width = 1;
+    line.Draw(c, g);
+    EXPECT_EQ(Runs(image, 5), k.runs) << k.what;
+  }
+  // A zigzag with wide dashes: the pixels of its segments drawn one by one, apart from antialiasing
+  // where two segments meet.
+  TCanvas z = Canvas(200, 100, 0, 200, 0, 100);
+  TPolyline zig;
+  for (int i = 0; i <= 10; ++i) zig.x.push_back(10 + 18 * i), zig.y.push_back(i % 2 ? 80 : 20);
+  zig.colour = 0xffff0000, zig.style = 3, zig.width = 3;
+  juce::Image batched = Black(200, 100), single = Black(200, 100);
+  juce::Graphics gb(batched), gs(single);
+  zig.Draw(z, gb);
+  for (std::size_t i = 0; i + 1 < zig.x.size(); ++i) {
+    TLine l;
+    l.x1 = zig.x[i], l.y1 = zig.y[i], l.x2 = zig.x[i + 1], l.y2 = zig.y[i + 1];
+    l.colour = zig.colour, l.style = zig.style, l.width = zig.width;
+    l.Draw(z, gs);
+  }
+  int lit = 0, far_off = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      lit += batched.getPixelAt(x, y).getRed() > 100;
+      far_off += std::abs(batched.getPixelAt(x, y).getRed() - single.getPixelAt(x, y).getRed()) > 80;
+    }
+  EXPECT_GT(lit, 1000);
+  EXPECT_EQ(far_off, 0);
+}
+
+TEST(Graphics, BatchedDiscsGiveThePixelsOfDiscsDrawnOneByOne) {
+  // Translucent overlapping runs (blended twice), disjoint runs, colour and size changes, a bad point.
+  struct Disc { double x, y; float d; uint32_t colour; };
+  std::vector<Disc> discs;
+  for (int i = 0; i < 60; ++i) discs.push_back({i * 0.3, 5 + std::fmod(i * 3.7, 10.0), 4, 0x7f859900});
+  for (int i = 0; i < 20; ++i) discs.push_back({i * 0.05, 10, 15, 0x3f0034f4});
+  discs.push_back({kNaN, 5, 4, 0x7f859900});
+  for (int i = 0; i < 30; ++i) discs.push_back({i * 0.6, 3 + (i % 3), float(2 + i % 4), i % 5 ? 0xffdc322f : 0x7fb58900});
+  TCanvas c = Canvas(200, 200, 0, 20, 0, 20);
+  juce::Image batched = Black(200, 200), single = Black(200, 200);
+  {
+    juce::Graphics gb(batched), gs(single);
+    Disc_batch batch;
+    for (const Disc& k : discs) {
+      batch.Add(c, gb, k.x, k.y, k.d, k.colour);
+      Draw_disc(c, gs, k.x, k.y, k.d, k.colour);
+    }
+    batch.Flush(gb);
+  }
+  EXPECT_TRUE(Same(batched, single));
+  EXPECT_FALSE(Same(batched, Black(200, 200)));
 }
 
 TEST(Graphics, BoxesFillTheSameIntegerBoxWhicheverCornersComeFirst) {
@@ -276,6 +349,12 @@ TEST(Graphics, PrimitivesWithUndrawableValuesLeaveTheImageUnchanged) {
     e.Draw(c, g);
     e.r1 = 1, e.phi2 = k.bad;
     e.Draw(c, g);
+    TPolyline poly;
+    poly.x = {1, k.bad, 3}, poly.y = {1, 5, 3};
+    poly.Draw(c, g);
+    Disc_batch discs;
+    discs.Add(c, g, k.bad, 5, 10, 0xffffffff);
+    discs.Flush(g);
     EXPECT_TRUE(Same(image, Black(100, 100))) << k.what;
   }
 }
