@@ -33,6 +33,12 @@ void Draw_disc(const TCanvas& c, juce::Graphics& g, double x, double y, float di
 }
 
 void Disc_batch::Add(const TCanvas& c, juce::Graphics& g, double x, double y, float d, uint32_t argb) {
+  // A size the pixel box cannot hold goes alone, as Draw_disc draws it.
+  if (!(d > 0 && d < 4096)) {
+    Flush(g);
+    Draw_disc(c, g, x, y, d, argb);
+    return;
+  }
   int px, py;
   if (!Pixel_of(c, x, y, px, py)) return;
   const float left = float(px) - d / 2, top = float(py) - d / 2;
