@@ -32,12 +32,7 @@ std::vector<juce::MidiMessage> Block(juce::AudioPluginInstance& p, std::initiali
   return out;
 }
 
-class Host_chords : public testing::TestWithParam<Host_case> {
- protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  }
-};
+class Host_chords : public Editor_case {};
 
 TEST_P(Host_chords, RecordedTriadPlaysAgainWithItsKeysAndBends) {
   const auto& c = GetParam();

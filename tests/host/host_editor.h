@@ -1,13 +1,23 @@
 #pragma once
 // A hosted plug-in's editor as a host shows it: in a window of its own under the X server, looked at by
 // a crop of the screen, clicked through XTest; and the host's loop run for a while with blocks going.
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "host_fixture.h"
+
+// A host case that shows its editor: skipped without an X display.
+class Editor_case : public testing::TestWithParam<Host_case> {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  }
+};
 
 // The third row's place of a case that clicks in its editor (one per format), apart from the bundles' own.
 inline int Clicking_place(const Host_case& c) { return 6 + (c.format == Host_format::lv2 ? 1 : 0); }

@@ -6,12 +6,7 @@
 
 namespace {
 
-class Host_editor : public testing::TestWithParam<Host_case> {
- protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  }
-};
+class Host_editor : public Editor_case {};
 
 TEST_P(Host_editor, OpensAtFullSizeAndDraws) {
   const auto& c = GetParam();

@@ -10,11 +10,8 @@
 
 namespace {
 
-class Host_root : public testing::TestWithParam<Host_case> {
+class Host_root : public Editor_case {
  protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  }
   void TearDown() override {
     window.reset();
     if (p) p->releaseResources();

@@ -8,10 +8,11 @@
 
 namespace {
 
-class Host_temperament : public testing::TestWithParam<Host_case> {
+class Host_temperament : public Editor_case {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    Editor_case::SetUp();
+    if (IsSkipped()) return;
     if (juce::String(GetParam().bundle->edition) != "Lirvane_DovoZO") GTEST_SKIP() << "the DovoZO edition only";
   }
 };

@@ -15,10 +15,11 @@ bool Window_named(const char* name) {
   return std::system(cmd.toRawUTF8()) == 0;
 }
 
-class Host_windows : public testing::TestWithParam<Host_case> {
+class Host_windows : public Editor_case {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    Editor_case::SetUp();
+    if (IsSkipped()) return;
     if (juce::String(GetParam().bundle->edition) != "Lirvane_Synth") GTEST_SKIP() << "the Synth edition only";
   }
 };
