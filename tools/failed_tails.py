@@ -11,7 +11,8 @@ if not failed.exists():
     sys.exit(0)
 numbers = {line.split(":", 1)[0] for line in failed.read_text(errors="replace").splitlines() if ":" in line}
 # A test's record: "N/M Testing: name", ..., "Output:", a dashed line, its output, "<end of output>".
-for record in (temporary / "LastTest.log").read_text(errors="replace").split("\n----------------------------------------------------------\n\n"):
+end_of_record = "\n" + "-" * 58 + "\n\n"
+for record in (temporary / "LastTest.log").read_text(errors="replace").split(end_of_record):
     head = record.lstrip("-\n").split("\n", 1)[0]
     if " Testing: " not in head or head.split("/", 1)[0].strip() not in numbers:
         continue

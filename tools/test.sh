@@ -41,7 +41,7 @@ cmake -S . -B build-san-plugins -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-san-plugins -j"$jobs" --target "${san_plugin_tests[@]}"
 san_regex=$(printf '%s|' "${san_plugin_tests[@]}")
 # The panel's call-out boxes need a display: the pass has its own Xvfb.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 xvfb-run -a -s "-screen 0 3200x3400x24 -noreset" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build-san-plugins -j"$jobs" --output-on-failure --timeout 900 -L "${san_regex%|}" || failed build-san-plugins
 
 # Every fuzz target for a short while (clang, both sanitizers; FUZZ_SECONDS=600 tools/fuzz.sh runs longer).
