@@ -58,7 +58,9 @@ void Netplot::Dessin(juce::Graphics& g) {
                             : std::string();
     title += " temperament, ";
     if (t.temperament == 0 && t.N_keys >= 0 && t.N_keys < 5) title += layout_names[t.N_keys];
-    text_uv(0.2, 0.97, std::move(title), 0.03, C_text, 11);
+    // Its base low enough for the whole font, whose height the canvas's width sets.
+    const double v = 1.0 - (0.03 * canvas.width + 2) / std::max(1.0, double(canvas.height));
+    text_uv(0.2, v, std::move(title), 0.03, C_text, 11);
   }
   Keys();
   Notes(g);
@@ -137,9 +139,11 @@ void Netplot::Gauges(juce::Graphics& g) {
     l.colour = U(colour), l.style = style, l.width = width;
     l.Draw(canvas, g);
   };
-  auto caption = [&](double u, const char* text) {
+  // Centred above the gauge at u, or from u on (align 11) where a centred caption would leave the canvas.
+  auto caption = [&](double u, const char* text, int align) {
     TLatex l;
-    l.x = World_x(u), l.y = World_y(y_gauge + 0.07), l.text = text, l.size = 0.03, l.colour = U(C_text), l.align = 22;
+    l.x = World_x(u), l.y = World_y(y_gauge + (align == 22 ? 0.07 : 0.055)), l.text = text, l.size = 0.03;
+    l.colour = U(C_text), l.align = align;
     l.Draw(canvas, g);
   };
   const double v = y_gauge;
@@ -149,14 +153,14 @@ void Netplot::Gauges(juce::Graphics& g) {
       line_uv(u, v, u, v + 0.05, i == 6 ? C_ps : C_ps2, 1, 1);
     }
     line_uv(0.2, v, 0.8, v, C_ps2, 1, 1);
-    caption(0.5, "Pitch Shift");
+    caption(0.5, "Pitch Shift", 22);
   }
   if (opt_show_audio_pitch_shift == 1) {
     line_uv(0.05, v, 0.05, v + 0.05, C_ps2, 1, 1);
     line_uv(0.10, v, 0.10, v + 0.05, C_ps, 1, 1);
     line_uv(0.15, v, 0.15, v + 0.05, C_ps2, 1, 1);
     line_uv(0.05, v, 0.15, v, C_ps, 1, 1);
-    caption(0.1, "Audio pitch shift");
+    caption(0.05, "Audio pitch shift", 11);
   }
 }
 

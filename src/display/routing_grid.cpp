@@ -1,5 +1,6 @@
 #include "display/routing_grid.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -33,14 +34,15 @@ void Instance_colours(std::vector<uint32_t>& colours) {
 
 void Paint_grid(Markov& markov, juce::Graphics& g, int width, int height, std::vector<uint32_t>& colours) {
   const int N = markov.N_grid;
+  Instance_colours(colours);
   TCanvas c;
   c.width = width, c.height = height;
-  c.x_min = -1, c.x_max = N + 1, c.y_min = -1, c.y_max = N + 1;
+  // Wide enough for every instance's box, those past the grid's columns included.
+  c.x_min = -1, c.x_max = std::max(N, int(colours.size())) + 1, c.y_min = -1, c.y_max = N + 1;
   markov.canvas = {c.x, c.y, c.width, c.height, c.x_min, c.x_max, c.y_min, c.y_max};  // where clicks are read
   g.fillAll(juce::Colour(0xff000000));
   for (int i = 0; i <= N; ++i) Draw_line(c, g, i, 0, i, N, yellow, 1, 1);
   Draw_text(c, g, -1, -0.5, "Plugin", 0.03, 0xffff0000, 11);
-  Instance_colours(colours);
   for (std::size_t i = 0; i < colours.size(); ++i) Draw_box(c, g, i + 0.2, -0.2, i + 0.8, -0.8, yellow, colours[i]);
   for (int i = 0; i <= N; ++i) Draw_line(c, g, 0, i, N, i, yellow, 1, 1);
   Draw_text(c, g, -1, N, "Graph", 0.03, green, 11);

@@ -78,6 +78,7 @@ class Com {
   void Met_a_jour_Manager_chord_name();
   void Met_a_jour_Manager_vel_chord();
   void Met_a_jour_Tunplot_o_min();
+  void Met_a_jour_Netplot_o_min();
   void Met_a_jour_Tunplot_width_forest();
   void Met_a_jour_EdSyn_choix_category();
   void Met_a_jour_EdSyn_choix_name();

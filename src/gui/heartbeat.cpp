@@ -50,6 +50,7 @@ void Com::Twentieth_tick() {
   if (!manager->processor->Is_DovoZO()) return;
   midi->Calibrate_pitch_bend();
   tuning->opt_syn = 0;
+  if (Tuning_opt_syn) Tuning_opt_syn->setSelectedId(tuning->opt_syn + 1, juce::dontSendNotification);
   Enable_EdSyn_controls(false);
   manager->changed = 1;
 }

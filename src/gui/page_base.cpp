@@ -64,7 +64,7 @@ juce::Label* Page_base::Make_label(const char* id, const juce::String& text) {
   auto label = std::make_unique<juce::Label>(id, text);
   juce::Label* raw = label.get();
   raw->setComponentID(id);
-  addAndMakeVisible(raw);
+  Holder().addAndMakeVisible(raw);
   owned.push_back({std::move(label), nullptr});
   return raw;
 }
@@ -87,7 +87,24 @@ juce::ToggleButton* Page_base::Make_toggle(juce::Button* Com::*member, const cha
 
 void Page_base::resized() {
   for (const auto& [control, at] : bounds) control->setBounds(at);
-  if (tabs) tabs->setBounds(tab_bounds);
+  if (tabs) tabs->setBounds(tab_bounds.getIntersection(getLocalBounds()));  // so the pages in it get what shows
+  Fit_scroll();
+}
+
+void Page_base::Fit_scroll() {
+  constexpr int margin = 10;  // below the last row, as above the first
+  int bottom = 0;
+  for (const auto& [control, at] : bounds) bottom = juce::jmax(bottom, at.getBottom());
+  if (!scroll) {
+    if (tabs || getHeight() <= 0 || bottom <= getHeight()) return;
+    scroll = std::make_unique<juce::Viewport>();
+    scroll->setScrollBarsShown(true, false);
+    scroll->setViewedComponent(new juce::Component, true);
+    for (const Made& m : owned) scroll->getViewedComponent()->addChildComponent(m.control.get());
+    addAndMakeVisible(scroll.get());
+  }
+  scroll->setBounds(getLocalBounds());
+  scroll->getViewedComponent()->setSize(scroll->getMaximumVisibleWidth(), bottom + margin);
 }
 
 bool Slider_shows(const juce::Slider& slider, double value) {

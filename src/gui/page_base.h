@@ -4,7 +4,9 @@
 // and makes each of its controls into the hub member named after it, with the member's name as the
 // control's component ID. Its destructor deletes the controls in the order they were made and nulls
 // their hub members. A page paints nothing: each control takes fixed bounds through At, which each layout
-// of the page sets again, and its captions and spacers are labels made by Make_label.
+// of the page sets again, and its captions and spacers are labels made by Make_label. A page without tabs
+// whose controls reach below the height its holders leave it shows them in a vertical scrolling view, at the
+// same bounds in the view's content.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -36,7 +38,7 @@ class Page_base : public juce::Component {
     auto control = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = control.get();
     raw->setComponentID(id);
-    addAndMakeVisible(raw);
+    Holder().addAndMakeVisible(raw);
     slot = raw;
     M** where = &slot;
     owned.push_back({std::move(control), [where](Com&) { *where = nullptr; }});
@@ -74,7 +76,7 @@ class Page_base : public juce::Component {
     auto control = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = control.get();
     raw->setComponentID(id);
-    addAndMakeVisible(raw);
+    Holder().addAndMakeVisible(raw);
     owned.push_back({std::move(control), nullptr});
     return raw;
   }
@@ -96,8 +98,11 @@ class Page_base : public juce::Component {
   juce::String Current_tab() const;
 
   void paint(juce::Graphics&) override {}
-  // The controls at their bounds, a holder's tabs at tab_bounds.
+  // The controls at their bounds, a holder's tabs at tab_bounds (within the page), the scrolling view over
+  // the page when the controls need it.
   void resized() override;
+  // The scrolling view of the page's controls; null while they fit.
+  juce::Viewport* Scroll() const { return scroll.get(); }
 
   Com* p_com;
   const int number;
@@ -110,12 +115,16 @@ class Page_base : public juce::Component {
 
  private:
   static juce::String Pad_id(const juce::String& id);
+  // Where the controls live: the scrolling view's content once the page has one, the page before.
+  juce::Component& Holder() { return scroll ? *scroll->getViewedComponent() : *this; }
+  void Fit_scroll();
   struct Made {
     std::unique_ptr<juce::Component> control;
     std::function<void(Com&)> forget;  // nulls the hub member
   };
   std::vector<Made> owned;
   std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> bounds;
+  std::unique_ptr<juce::Viewport> scroll;
 };
 
 // Whether a slider already shows `value`: within a millionth of its step (the framework snaps 0.1 on a

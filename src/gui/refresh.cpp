@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "display/netplot.h"
 #include "display/tunplot.h"
 #include "gui/com.h"
 #include "gui/model_text.h"
@@ -24,6 +25,12 @@ void Show_list(juce::ComboBox* combo, const std::vector<std::string>& list, int&
   combo->clear(juce::dontSendNotification);
   for (int i = 0; i < n; ++i) combo->addItem(Model_text(list[std::size_t(i)]), i + 1);
   combo->setSelectedId(choice + 1, juce::sendNotificationAsync);
+}
+
+// An octave slider shows a view's range; a change notifies, so its text follows.
+void Show_range(juce::Slider* slider, int lower, int upper) {
+  if (slider && (slider->getMinValue() != lower || slider->getMaxValue() != upper))
+    slider->setMinAndMaxValues(lower, upper, juce::sendNotificationAsync);
 }
 
 template <class T>
@@ -72,9 +79,10 @@ void Com::Met_a_jour_Manager_vel_chord() {
 // Both thumbs in one call: set one after the other, the lower thumb could not pass the old upper one
 // (a range of 2 to 3 could not become 5 to 8).
 void Com::Met_a_jour_Tunplot_o_min() {
-  if (!Tunplot_o_min || !tunplot) return;
-  if (Tunplot_o_min->getMinValue() != tunplot->o_min || Tunplot_o_min->getMaxValue() != tunplot->o_max)
-    Tunplot_o_min->setMinAndMaxValues(tunplot->o_min, tunplot->o_max, juce::sendNotificationAsync);
+  if (tunplot) Show_range(Tunplot_o_min, tunplot->o_min, tunplot->o_max);
+}
+void Com::Met_a_jour_Netplot_o_min() {
+  if (netplot) Show_range(Netplot_o_min, netplot->o_min, netplot->o_max);
 }
 void Com::Met_a_jour_Tunplot_width_forest() {
   if (tunplot) Show_value(Tunplot_width_forest, tunplot->width_forest);

@@ -36,6 +36,9 @@ const selector_hub_ops selector_hub_plugin = {
     [](Com* c) { c->Met_a_jour_Midi_choix_LSB(); },
     [](Com* c) { c->Met_a_jour_Midi_choix_PC(); },
     [](Com* c, bool enable) { c->Enable_Midi_selection(enable); },
-    [](Com* c) { c->Met_a_jour_Tunplot_o_min(); },
+    [](Com* c) {
+      c->Met_a_jour_Tunplot_o_min();
+      c->Met_a_jour_Netplot_o_min();
+    },
     Set_views_octave_range,
 };

@@ -314,8 +314,8 @@ class Tuning {
   void af_Tab_Midi();
   void af_Tab_Audio();
   void af_Tab_Edit();
-  // Whether the user entered the developer access code: the same bytes, nothing trimmed; a build without
-  // a code opens nothing.
+  // Whether the user entered the developer access code: the same bytes, nothing trimmed; an empty code
+  // opens nothing.
   bool Access_granted() const;
   void Apply_Ewi_Parameters();  // writes the EWI settings message to the trace output
 

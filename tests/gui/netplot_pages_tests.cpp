@@ -9,6 +9,7 @@
 #include "panel_harness.h"
 #include "processor/manager.h"
 #include "state/parameters.h"
+#include "synth/edsyn.h"
 #include "tuning/tuning.h"
 
 namespace {
@@ -120,9 +121,33 @@ TEST_F(Pages, RowsStandWhereTheyShouldWithTheirTextsAndTooltips) {
       EXPECT_EQ(client->getTooltip(), r.tooltip) << r.id;
     }
   }
-  EXPECT_EQ(hub().page[23]->tabs->getBounds(), juce::Rectangle<int>(0, 40, 1024, 750));
+  // The tab component within what the page shows.
+  const Page_base& page = *hub().page[23];
+  EXPECT_EQ(page.tabs->getBounds(), juce::Rectangle<int>(0, 40, 1024, 750).getIntersection(page.getLocalBounds()));
   EXPECT_EQ(hub().Netplot_seuil_smooth->getInterval(), 0.01);
-  EXPECT_EQ(hub().Netplot_o_min->getTextFromValue(0), "3 | 8");
+}
+
+// The lattice view's octave slider shows the range the view draws, however it was set.
+TEST_F(Pages, TheOctaveSliderFollowsTheRootSliderAndTheInstrumentsRule) {
+  Deliver();
+  auto shows = [&](int lower, int upper) {
+    juce::Slider& s = *hub().Netplot_o_min;
+    EXPECT_EQ(view().o_min, lower);
+    EXPECT_EQ(view().o_max, upper);
+    EXPECT_EQ(s.getMinValue(), lower);
+    EXPECT_EQ(s.getMaxValue(), upper);
+    EXPECT_EQ(s.getTextFromValue(0), juce::String(lower) + " | " + juce::String(upper));
+  };
+  shows(view().o_min, view().o_max);
+  Move_range("Tunplot_o_min", 4, 7);
+  shows(4, 7);
+  p->edsyn->choix_PC = 34;  // an instrument whose rule is octaves 3 to 5
+  p->edsyn->Apply_views_range();
+  Deliver();
+  shows(3, 5);
+  // One thumb moved on the page stores the other end as shown.
+  Move_range("Netplot_o_min", 3, 6);
+  shows(3, 6);
 }
 
 TEST_F(Pages, DimensionStoresRebuildsOnceAndPushesTheHostParameter) {

@@ -161,30 +161,107 @@ TEST_F(Tree, WithTracesOnEachConstructorPrintsItsPairNestedAsTheTree) {
 
 namespace {
 
-// Each tab of the tree shown through its holders (the code entered, so every tab opens), pictured.
-TEST_F(Tree, EveryTabIsPictured) {
-  p->tuning->access_code = "abc";
-  p->manager->password = "abc";
-  Deliver();                   // the opening's own refresh first: it would show the temperament of before
-  p->tuning->temperament = 1;  // a fixed temperament, so that "5 Edit" opens
-  hub().Met_a_jour_Tuning_temperament();
-  Deliver();
+// Every tab of the tree opens: the code entered and a fixed temperament chosen (for "5 Edit").
+void Open_every_tab(Tree& t) {
+  t.p->tuning->access_code = "abc";
+  t.p->manager->password = "abc";
+  t.Deliver();                   // the opening's own refresh first: it would show the temperament of before
+  t.p->tuning->temperament = 1;
+  t.hub().Met_a_jour_Tuning_temperament();
+  t.Deliver();
+}
+
+// Each page of the tree with the holders' tab indices that show it, from the root down.
+std::map<int, std::vector<std::pair<int, int>>> Paths() {
   std::map<int, std::pair<int, int>> place;  // page -> holder, index
   for (const Bar& bar : tree)
     for (int i = 0; i < int(bar.tabs.size()); ++i) place[bar.tabs[std::size_t(i)].second] = {bar.holder, i};
-  for (const auto& [page, at] : place) {
-    std::vector<std::pair<int, int>> path;
-    for (int n = page; n != 0; n = place.at(n).first) path.insert(path.begin(), place.at(n));
-    for (const auto& [holder, index] : path) {
-      hub().page[std::size_t(holder)]->tabs->setCurrentTabIndex(index);
-      Deliver();
-    }
-    for (const auto& [holder, index] : path)
-      EXPECT_EQ(hub().page[std::size_t(holder)]->tabs->getCurrentTabIndex(), index) << page << " in " << holder;
-    const Page_base* shown = hub().page[std::size_t(page)];
-    EXPECT_TRUE(editor->isParentOf(shown) && shown->isVisible() && shown->getWidth() > 0) << page;
+  std::map<int, std::vector<std::pair<int, int>>> paths;
+  for (const auto& [page, at] : place)
+    for (int n = page; n != 0; n = place.at(n).first) paths[page].insert(paths[page].begin(), place.at(n));
+  paths[0];
+  return paths;
+}
+
+void Show_path(Tree& t, int page, const std::vector<std::pair<int, int>>& path) {
+  for (const auto& [holder, index] : path) {
+    t.hub().page[std::size_t(holder)]->tabs->setCurrentTabIndex(index);
+    t.Deliver();
+  }
+  for (const auto& [holder, index] : path)
+    EXPECT_EQ(t.hub().page[std::size_t(holder)]->tabs->getCurrentTabIndex(), index) << page << " in " << holder;
+  const Page_base* shown = t.hub().page[std::size_t(page)];
+  EXPECT_TRUE(t.editor->isParentOf(shown) && shown->isVisible() && shown->getWidth() > 0) << page;
+}
+
+// Each tab of the tree shown through its holders, pictured.
+TEST_F(Tree, EveryTabIsPictured) {
+  Open_every_tab(*this);
+  for (const auto& [page, path] : Paths()) {
+    if (page == 0) continue;
+    Show_path(*this, page, path);
     Picture(juce::String::formatted("tab_%02d", page));
   }
+  EXPECT_TRUE(Alert_recorder::shown().empty());
+}
+
+// What of the editor a page shows: its bounds clipped by every holder's, in editor coordinates.
+juce::Rectangle<int> Shown_area(const juce::Component& editor, const juce::Component& page) {
+  juce::Rectangle<int> shown = editor.getLocalBounds();
+  for (const juce::Component* c = &page; c && c != &editor; c = c->getParentComponent())
+    shown = shown.getIntersection(editor.getLocalArea(c, c->getLocalBounds()));
+  return shown;
+}
+
+// Whether `inner` lies in `outer`; a spacer of no width or height counts by its edges.
+bool Lies_in(juce::Rectangle<int> inner, juce::Rectangle<int> outer) {
+  return inner.getX() >= outer.getX() && inner.getY() >= outer.getY() && inner.getRight() <= outer.getRight() &&
+         inner.getBottom() <= outer.getBottom();
+}
+
+// At the editor's own size, every visible control of every page lies in what the page shows, or in its
+// scrolling view's content: scrolled to that control, the view shows all of it.
+TEST_F(Tree, EveryVisibleControlOfEveryPageCanBeSeen) {
+  ASSERT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1024, 790));
+  Open_every_tab(*this);
+  int checked = 0, scrolled_pages = 0;
+  for (const auto& [number, path] : Paths()) {
+    Show_path(*this, number, path);
+    Page_base& page = *hub().page[std::size_t(number)];
+    const juce::Rectangle<int> shown = Shown_area(*editor, page);
+    SCOPED_TRACE(juce::String::formatted("page %d, shown ", number) + shown.toString());
+    juce::Viewport* scroll = page.Scroll();
+    if (scroll) {
+      ++scrolled_pages;
+      EXPECT_TRUE(Lies_in(editor->getLocalArea(scroll, scroll->getLocalBounds()), shown)) << "the view shows whole";
+    }
+    auto check = [&](juce::Component* control, juce::Component* holder) {
+      if (!control->isVisible() || control == page.tabs.get() || control == scroll) return;
+      ++checked;
+      if (holder == &page) {
+        EXPECT_TRUE(Lies_in(editor->getLocalArea(holder, control->getBounds()), shown))
+            << control->getComponentID() << " at " << control->getBounds().toString();
+        return;
+      }
+      const int view_height = scroll->getMaximumVisibleHeight();
+      scroll->setViewPosition(0, juce::jmax(0, control->getBottom() - view_height));
+      const juce::Rectangle<int> view =
+          editor->getLocalArea(scroll, juce::Rectangle<int>(scroll->getMaximumVisibleWidth(), view_height));
+      EXPECT_TRUE(Lies_in(editor->getLocalArea(holder, control->getBounds()), view.getIntersection(shown)))
+          << control->getComponentID() << " at " << control->getBounds().toString() << " in the scrolled view";
+    };
+    for (juce::Component* control : page.getChildren()) check(control, &page);
+    if (scroll)
+      for (juce::Component* control : scroll->getViewedComponent()->getChildren())
+        check(control, scroll->getViewedComponent());
+    if (scroll) {
+      scroll->setViewPosition(0, scroll->getViewedComponent()->getHeight());
+      Picture(juce::String::formatted("tab_%02d_scrolled", number));
+      scroll->setViewPosition(0, 0);
+    }
+  }
+  EXPECT_GT(checked, 600);
+  std::cout << checked << " controls checked, " << scrolled_pages << " pages scroll" << std::endl;
   EXPECT_TRUE(Alert_recorder::shown().empty());
 }
 
@@ -197,6 +274,18 @@ TEST_F(Tree, TheRootTabsStandWhereAHostClicksThem) {
   }
   const juce::Component* reset = hub().Reset_all_notes_button;
   EXPECT_TRUE(reset->getBounds().contains(reset_all_notes_centre[0], reset_all_notes_centre[1]));
+  // The road to the password field, and the pitch view.
+  juce::TabbedButtonBar& temperaments = hub().page[1]->tabs->getTabbedButtonBar();
+  juce::TabBarButton* display = temperaments.getTabButton(2);
+  EXPECT_EQ(display->getButtonText(), "3 Display settings");
+  EXPECT_TRUE(editor->getLocalArea(display, display->getLocalBounds())
+                  .contains(display_settings_tab_centre[0], display_settings_tab_centre[1]))
+      << editor->getLocalArea(display, display->getLocalBounds()).toString();
+  Show_tab(1, "3 Display settings");
+  const juce::Component* code = hub().Manager_password;
+  EXPECT_TRUE(editor->getLocalArea(code, code->getLocalBounds()).contains(password_field_centre[0], password_field_centre[1]))
+      << editor->getLocalArea(code, code->getLocalBounds()).toString();
+  EXPECT_TRUE(hub().Tunplot_Dessin->getBounds().reduced(20).contains(pitch_view_point[0], pitch_view_point[1]));
 }
 
 }  // namespace

@@ -169,15 +169,47 @@ TEST_F(Windows, AWindowSavedOffEveryDisplayOpensWithItsTitleBarOnTheMainOne) {
 
 // ---- The note views' three states
 
+juce::Rectangle<int> Saved(Parameters::Window_geometry& g) { return {g.cx, g.cy, g.wx, g.wy}; }
+
+// Inside the root page a note view is a plain part of the editor, and only its own window's place is kept.
+TEST_F(Windows, TheInternalViewsHaveNoWindowFrameAndStoreNoPlace) {
+  const juce::Rectangle<int> saved(300, 200, 700, 500);
+  for (const int slot : {Slot_Tunplot_Dessin, Slot_Netplot_Dessin}) {
+    auto& g = Slot(slot);
+    g.cx = saved.getX(), g.cy = saved.getY(), g.wx = saved.getWidth(), g.wy = saved.getHeight();
+  }
+  Reopen();
+  for (const int slot : {Slot_Tunplot_Dessin, Slot_Netplot_Dessin}) {
+    auto* canvas = static_cast<Plot_canvas*>(Window(slot));
+    ASSERT_NE(canvas, nullptr);
+    SCOPED_TRACE(canvas->getName());
+    EXPECT_EQ(canvas->getParentComponent(), hub().page[0]);
+    EXPECT_EQ(canvas->getNumChildComponents(), 0) << "no title-bar button, no resizer";
+    EXPECT_FALSE(canvas->isResizable());
+    EXPECT_EQ(canvas->getTitleBarHeight(), 0);
+    EXPECT_EQ(Saved(Slot(slot)), saved);
+  }
+  Snapshot(hub().page[0], "root_views");
+  Press(Slot_Tunplot_Dessin);
+  auto* external = static_cast<Plot_canvas*>(hub().Tunplot_Dessin);
+  EXPECT_EQ(external->getBounds(), saved);
+  // Its own window has the native title bar's three buttons and a corner to resize it by.
+  const int buttons = juce::ComponentPeer::windowHasCloseButton | juce::ComponentPeer::windowHasMaximiseButton |
+                      juce::ComponentPeer::windowHasMinimiseButton;
+  EXPECT_EQ(external->getDesktopWindowStyleFlags() & buttons, buttons);
+  EXPECT_TRUE(external->isResizable());
+  external->setBounds(310, 220, 640, 480);  // the user's own move and resize
+  EXPECT_EQ(Saved(Slot(Slot_Tunplot_Dessin)), juce::Rectangle<int>(310, 220, 640, 480));
+  Reopen();
+  EXPECT_EQ(Saved(Slot(Slot_Tunplot_Dessin)), juce::Rectangle<int>(310, 220, 640, 480));
+  EXPECT_EQ(Saved(Slot(Slot_Netplot_Dessin)), saved);
+}
+
 TEST_F(Windows, NoteViewCycleFromTheInternalCanvas) {
   EXPECT_EQ(hub().Tunplot_Dessin->getParentComponent(), hub().page[0]);
   EXPECT_EQ(hub().Tunplot_Dessin->getBounds(), juce::Rectangle<int>(12, 60, 500, 400));
   EXPECT_EQ(hub().Netplot_Dessin->getBounds(), juce::Rectangle<int>(524, 60, 500, 400));
-  // The internal place is the slot's until the user moves the window.
-  EXPECT_EQ(Slot(Slot_Tunplot_Dessin).cx, 12);
-  EXPECT_EQ(Slot(Slot_Tunplot_Dessin).cy, 60);
-  EXPECT_EQ(Slot(Slot_Tunplot_Dessin).wx, 500);
-  EXPECT_EQ(Slot(Slot_Tunplot_Dessin).wy, 400);
+  const juce::Rectangle<int> saved = Saved(Slot(Slot_Tunplot_Dessin));
   EXPECT_EQ(Text(Slot_Tunplot_Dessin), "External Tunplot");
 
   const char* texts[] = {"Delete Tunplot", "Internal Tunplot", "External Tunplot"};
@@ -192,7 +224,7 @@ TEST_F(Windows, NoteViewCycleFromTheInternalCanvas) {
   ASSERT_NE(external, nullptr);
   EXPECT_EQ(external->display_state, 1);
   EXPECT_TRUE(external->isOnDesktop());
-  EXPECT_EQ(external->getBounds(), juce::Rectangle<int>(12, 60, 500, 400));
+  EXPECT_EQ(external->getBounds(), saved);
   EXPECT_EQ(Text(Slot_Tunplot_Dessin), "Delete Tunplot");
   Snapshot(external, "window_tunplot");
   Press(Slot_Netplot_Dessin);
@@ -356,16 +388,24 @@ TEST_F(Analysis, GridClicksToggleACellAndClicksOutsideOnlyClear) {
   }
 }
 
+// The drawn range widens to the seventh box; the grid's columns still stop at 5.
 TEST_F(Analysis, SevenInstancesGiveSevenBoxesTheLastPastTheGrid) {
   std::vector<std::unique_ptr<Processor>> others;
   for (int i = 0; i < 6; ++i) others.push_back(std::make_unique<Processor>());
   auto& w = Open_window<TCanvas_Markov_Draw_plugins>(Slot_Markov_Draw_plugins);
   const juce::Image image = Snapshot(&w, "window_plugins_seven_instances");
   EXPECT_EQ(w.colours.size(), 7u);
-  for (int i = 0; i < 6; ++i) {
+  const TCanvas drawn{0, 0, 600, 600, -1, 8, -1, 6};
+  for (int i = 0; i < 7; ++i) {
     int px, py;
-    ASSERT_TRUE(Pixel_of(TCanvas{0, 0, 600, 600, -1, 6, -1, 6}, i + 0.5, -0.5, px, py));
+    ASSERT_TRUE(Pixel_of(drawn, i + 0.5, -0.5, px, py));
     EXPECT_TRUE(Near(image.getPixelAt(px, py), uint32_t(L_processors[std::size_t(i)]->tuning1->col))) << i;
+  }
+  // No line right of column 5, between the rows.
+  for (double x : {5.5, 6.5}) {
+    int px, py;
+    ASSERT_TRUE(Pixel_of(drawn, x, 2.0, px, py));
+    EXPECT_TRUE(Near(image.getPixelAt(px, py), 0xff000000)) << x;
   }
   hub().Close_window(Slot_Markov_Draw_plugins);
   others.clear();

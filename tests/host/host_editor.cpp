@@ -68,13 +68,23 @@ bool Editor_window::picture(const juce::File& png) {
   return hits > samples / 2;
 }
 
-void Editor_window::click(int x, int y) {
+void Editor_window::click(int x, int y, int button) {
   if (!ed) return;
   Click_sequence turn;
   const auto at = ed->localPointToGlobal(juce::Point<int>(x, y));
-  const auto cmd = juce::String::formatted("xdotool mousemove %d %d click 1", at.x, at.y);
+  const auto cmd = juce::String::formatted("xdotool mousemove %d %d click %d", at.x, at.y, button);
   EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
   juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+}
+
+void Editor_window::type_at(int x, int y, const char* text) {
+  if (!ed) return;
+  Click_sequence turn;
+  click(x, y);
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(200);  // the field takes the focus
+  const auto cmd = juce::String("xdotool type --delay 50 '") + text + "'";
+  EXPECT_EQ(std::system(cmd.toRawUTF8()), 0) << cmd;
+  juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
 }
 
 Click_sequence::Click_sequence()

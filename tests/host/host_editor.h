@@ -36,10 +36,12 @@ class Editor_window {
   // feel's background covers most of it below the two views. An embedded editor may take a moment to
   // appear, so the picture is taken again until it shows (at most 10 s).
   bool picture(const juce::File& png);
-  // Editor coordinates, a left click through the X server, in a Click_sequence of its own: the pointer is
-  // shared by every process, so another case's move between this one's move and its click would send the
-  // click elsewhere.
-  void click(int x, int y);
+  // Editor coordinates, a click through the X server (1 left, 3 right), in a Click_sequence of its own: the
+  // pointer is shared by every process, so another case's move between this one's move and its click would
+  // send the click elsewhere.
+  void click(int x, int y, int button = 1);
+  // A click in a text field at (x, y), then the keys of `text` typed into it, in one Click_sequence.
+  void type_at(int x, int y, const char* text);
 
  private:
   const int slot;

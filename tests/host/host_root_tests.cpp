@@ -1,6 +1,9 @@
 // The root page of the built bundles as a host shows it: each root tab clicked where the musician clicks
-// it, the tab then current read from the screen, and "Reset all notes" clicked over a sounding chord.
+// it, the tab then current read from the screen, the developer access code typed in page 7's field, and
+// "Reset all notes" clicked over a sounding chord.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -62,8 +65,29 @@ int Click_root_tab(Editor_window& window, juce::AudioPluginInstance& p, const Ho
   return Current_root_tab(png);
 }
 
+// This process's windows that the X server shows (the editor's, and an alert once one stands).
+int Shown_windows() {
+  juce::ChildProcess search;
+  if (!search.start(juce::StringArray{"xdotool", "search", "--onlyvisible", "--pid", juce::String(int(getpid()))}))
+    return -1;
+  return juce::StringArray::fromLines(search.readAllProcessOutput().trim()).size();
+}
+
+// Whether the pitch view edits the forest, by the plug-in's saved state; -1 without it.
+int Forest_editing(juce::AudioPluginInstance& p, Host_format format) {
+  const auto own = plugin_own_state(p, format);
+  return own ? own->getIntAttribute("Tunplot_edit_forest", -1) : -1;
+}
+
+// The right click the musician gives the pitch view; returns forest editing after it.
+int Right_click_pitch_view(Editor_window& window, juce::AudioPluginInstance& p, Host_format format) {
+  window.click(pitch_view_point[0], pitch_view_point[1], 3);
+  run_for(p, 300);
+  return Forest_editing(p, format);
+}
+
 // A refused tab's alert is modal and stays up (nothing here answers it), so each case ends with its one
-// refusal. Without the access code (the bundles are built without one) the developer tab never opens.
+// refusal. Without the access code typed the developer tab never opens.
 TEST_P(Host_root, TheEditionsTabOpensAndTheOthersFallsBack) {
   const auto& c = GetParam();
   const bool dovozo = juce::String(c.bundle->edition) == "Lirvane_DovoZO";
@@ -74,9 +98,30 @@ TEST_P(Host_root, TheEditionsTabOpensAndTheOthersFallsBack) {
   EXPECT_EQ(Click_root_tab(*window, *p, c, other), 0) << "refused";
 }
 
-TEST_P(Host_root, TheDevelopersTabFallsBackWithoutTheCode) {
+TEST_P(Host_root, TheDevelopersTabFallsBackWithAnAlertWithoutTheCode) {
   ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Right_click_pitch_view(*window, *p, GetParam().format), 0) << "no forest editing";
+  const int windows = Shown_windows();
   EXPECT_EQ(Click_root_tab(*window, *p, GetParam(), 3), 0);
+  EXPECT_EQ(Shown_windows(), windows + 1) << "the refusal's alert";
+}
+
+// The build's default code, typed where the musician types it, opens the developer tab and lets a right
+// click on the pitch view switch forest editing on and off.
+TEST_P(Host_root, TheDefaultCodeTypedOnPage7OpensTheDevelopersTabAndForestEditing) {
+  const auto& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  window->click(display_settings_tab_centre[0], display_settings_tab_centre[1]);
+  run_for(*p, 300);
+  window->type_at(password_field_centre[0], password_field_centre[1], "lrv");
+  run_for(*p, 300);
+  EXPECT_TRUE(window->picture(host_output_folder().getChildFile("code_typed_" + juce::String(c.label()) + ".png")));
+  const int windows = Shown_windows();
+  EXPECT_EQ(Click_root_tab(*window, *p, c, 3), 3);
+  EXPECT_EQ(Shown_windows(), windows) << "no alert";
+  EXPECT_EQ(Forest_editing(*p, c.format), 0);
+  EXPECT_EQ(Right_click_pitch_view(*window, *p, c.format), 1);
+  EXPECT_EQ(Right_click_pitch_view(*window, *p, c.format), 0);
 }
 
 TEST_P(Host_root, ResetAllNotesEndsEveryNoteOfAChord) {

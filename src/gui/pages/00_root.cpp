@@ -99,6 +99,7 @@ void Page_QV_0::Octaves_changed() {
     store(pv->o_min, s->getMinValue());
     store(pv->o_max, s->getMaxValue());
   }
+  p_com->Met_a_jour_Netplot_o_min();
   p_com->Process_message_Tunplot_o_min();
 }
 

@@ -61,6 +61,7 @@ Page_QV_29::Page_QV_29(Com* p_com_) : Page_base(p_com_, 29, "Page_QV_29") {
          130, 50, row_height);
   stab->setTooltip("0 (no stab) <= coef <=1 (immediate stab)");
   stab->setText("0.8", true);
+  stab->setScrollToShowCursor(false);  // a shown value reads from its start in the narrow field
   // Every text the field takes, typed or set with a change message, becomes the coefficient.
   stab->onTextChange = [this, stab] { p_com->manager->c_stab_shift = stab->getText().getDoubleValue(); };
   label(&Com::Manager_c_stab_shift_label, "Manager_c_stab_shift_label", ":Coef adjust pitch", 380, 130, 156);

@@ -74,7 +74,7 @@ void Floating_window::Paint_background(juce::Graphics& g) {
 
 void Floating_window::resized() {
   juce::DocumentWindow::resized();
-  Parameters::Window_geometry* g = Geometry_slot(p_com, slot);
+  Parameters::Window_geometry* g = isOnDesktop() ? Geometry_slot(p_com, slot) : nullptr;
   if (!g) return;
   if (getWidth() > 199) g->wx = getWidth();
   if (getHeight() > 199) g->wy = getHeight();
@@ -82,7 +82,7 @@ void Floating_window::resized() {
 
 void Floating_window::moved() {
   juce::DocumentWindow::moved();
-  if (Parameters::Window_geometry* g = Geometry_slot(p_com, slot)) {
+  if (Parameters::Window_geometry* g = isOnDesktop() ? Geometry_slot(p_com, slot) : nullptr) {
     g->cx = getX();
     g->cy = getY();
   }
@@ -94,4 +94,10 @@ void Floating_window::closeButtonPressed() {
 
 Plot_canvas::Plot_canvas(Com* p_com_, int slot_, const juce::String& title, juce::Colour background, int buttons,
                          bool on_desktop)
-    : Floating_window(p_com_, slot_, title, on_desktop, background, buttons) {}
+    : Floating_window(p_com_, slot_, title, on_desktop, background, buttons) {
+  if (on_desktop) return;
+  // Inside the root page the view is a plain part of the editor: no title bar to drag or double-click,
+  // no corner to resize it by.
+  setResizable(false, false);
+  setTitleBarHeight(0);
+}

@@ -1,8 +1,8 @@
 #pragma once
 // What the nine floating windows of the panel share: a document window on the desktop with the native
 // title bar and a corner resizer, opened at its slot's saved rectangle (kept reachable: its title bar on a
-// display), writing its position and size back into the slot as the user moves and resizes it, and
-// closed through its hub toggle. Message thread only.
+// display), writing its position and size back into the slot as the user moves and resizes it on the
+// desktop, and closed through its hub toggle. Message thread only.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -53,7 +53,8 @@ class Floating_window : public juce::DocumentWindow {
   // The saved rectangle again, resizable, visible and always on top: how a toggle shows a window it opened.
   void Show_at_saved();
 
-  // Widths and heights above 199 are stored (each on its own); the position always.
+  // On the desktop, widths and heights above 199 are stored (each on its own), the position always; a
+  // window inside the editor stores nothing.
   void resized() override;
   void moved() override;
   // The window's toggle on the hub, which deletes the window (a plot canvas: its next state).
@@ -69,9 +70,9 @@ class Floating_window : public juce::DocumentWindow {
   void Paint_background(juce::Graphics& g);
 };
 
-// A note view's canvas (the pitch view, the lattice view): inside the root page (display_state 0) or a
-// window of its own (1). It keeps its slot's geometry in both states, so a window opened after the internal
-// canvas was placed opens at the internal place and size.
+// A note view's canvas (the pitch view, the lattice view): inside the root page (display_state 0), with
+// no title bar, buttons or resizer, or a window of its own (1), the only state whose place and size go
+// into its slot.
 class Plot_canvas : public Floating_window {
  public:
   Plot_canvas(Com* p_com, int slot, const juce::String& title, juce::Colour background, int buttons, bool on_desktop);

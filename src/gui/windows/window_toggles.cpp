@@ -42,7 +42,7 @@ void Cycle(Com& c, int slot) {
   const char* const title = window_texts[std::size_t(slot)].title;
   if (!canvas) {
     // Never on the desktop: the root page may be built on a host's own thread, where no window may be made.
-    auto* w = new W(&c, title, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, false);
+    auto* w = new W(&c, title, juce::Colours::lightgrey, 0, false);
     *member = w;
     if (c.page[0]) c.page[0]->addAndMakeVisible(w);
     w->setBounds(Internal_bounds(slot));
