@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "gui/com.h"
+#include "gui/widgets.h"
 #include "processor/manager.h"
 #include "tuning/alert.h"
 #include "utils/safe_file.h"
@@ -29,7 +30,7 @@ void Com::Select_chords_file() {
 void Com::Chords_file_chosen(const std::string& path) {
   if (!manager) return;
   manager->chords_file = path;
-  if (Manager_chords_file) Manager_chords_file->setText(juce::String::fromUTF8(path.c_str()), true);
+  if (Manager_chords_file) Manager_chords_file->Show_path(juce::String::fromUTF8(path.c_str()));
   if (manager->opt_export_chords == 1)
     Export_chords();
   else if (manager->opt_export_chords == 0)

@@ -24,6 +24,7 @@ class Midi;
 class Musician;
 class Netplot;
 class Page_base;
+class Path_field;
 class Pitch;
 class Tuning;
 class Tunplot;
@@ -206,7 +207,7 @@ class Com {
   juce::TextEditor* Manager_c_stab_shift = nullptr;
   juce::TextEditor* Manager_password = nullptr;  // the access code: never filled from the model
   juce::TextEditor* Manager_chord_name = nullptr;
-  juce::TextEditor* Pitch_nom_fichier_USB = nullptr;  // the serial device
+  Path_field* Pitch_nom_fichier_USB = nullptr;  // the serial device
   // Colour buttons (gui/widgets.h).
   juce::TextButton* Tuning_col = nullptr;
   juce::TextButton* Tunplot_C_forest = nullptr;
@@ -397,7 +398,7 @@ class Com {
   juce::Button* Change_chord_button = nullptr;
   juce::Button* Tuning_opt_force_change = nullptr;
   juce::Label* Manager_chords_file_label = nullptr;
-  juce::TextEditor* Manager_chords_file = nullptr;
+  Path_field* Manager_chords_file = nullptr;
   juce::Button* Manager_chords_file_button = nullptr;  // "Select file"
   juce::Label* Tuning_opt_restrict_D_label = nullptr;  // page 20
   juce::Label* Tuning_opt_restrict_D_pad = nullptr;
@@ -492,7 +493,7 @@ class Com {
 
   // The composer page (47).
   void Process_message_Markov_nom_fichier_markov();  // "Select file": an open dialog, its answer stored
-  juce::TextEditor* Markov_nom_fichier_markov = nullptr;
+  Path_field* Markov_nom_fichier_markov = nullptr;
   juce::Slider* Markov_Dt1 = nullptr;
   juce::Slider* Markov_date_decalage = nullptr;
   juce::Button* Markov_opt_tie = nullptr;

@@ -2,6 +2,7 @@
 // name), and the page's file choice.
 #include "composer/markov.h"
 #include "gui/com.h"
+#include "gui/widgets.h"
 #include "utils/file_chooser.h"
 
 const markov_hub_ops markov_hub_plugin = {
@@ -15,7 +16,7 @@ const markov_hub_ops markov_hub_plugin = {
       if (c->Markov_opt_sus) c->Markov_opt_sus->setToggleState(on != 0, juce::dontSendNotification);
     },
     [](Com* c, const std::string& path) {
-      if (c->Markov_nom_fichier_markov) c->Markov_nom_fichier_markov->setText(path, true);
+      if (c->Markov_nom_fichier_markov) c->Markov_nom_fichier_markov->Show_path(path);
     },
 };
 

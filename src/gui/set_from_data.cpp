@@ -165,7 +165,7 @@ const std::vector<Set_from_data_row> table = {
     LV_RANGE(Netplot_z_min, netplot, z_min, z_max),
     LV_ROW(K::text, Tuning_name_temper, tuning, name_temper),
     LV_ROW(K::text, Manager_chord_name, manager, chord_name),
-    LV_ROW(K::text, Pitch_nom_fichier_USB, pitch, nom_fichier_USB),
+    LV_ROW(K::path, Pitch_nom_fichier_USB, pitch, nom_fichier_USB),
     LV_ROW(K::colour, Tuning_col, tuning, col),
     LV_ROW(K::colour, Tunplot_C_forest, tunplot, C_forest),
     LV_ROW(K::colour, Netplot_C_forest, netplot, C_forest),
@@ -201,7 +201,7 @@ const std::vector<Set_from_data_row> table = {
     LV_REFRESH(Midi_choix_category),
     LV_REFRESH(Midi_choix_name),
     // The composer page (47) and the network page (48).
-    LV_ROW(K::text, Markov_nom_fichier_markov, markov, nom_fichier_markov),
+    LV_ROW(K::path, Markov_nom_fichier_markov, markov, nom_fichier_markov),
     LV_ROW(K::slider, Markov_Dt1, markov, Dt1),
     LV_ROW(K::slider, Markov_date_decalage, markov, date_decalage),
     LV_ROW(K::toggle, Markov_opt_tie, markov, opt_tie),
@@ -250,7 +250,7 @@ const std::vector<Set_from_data_row> table = {
     // Pages 4, 5 and 19: the chord list's toggle, the chord change's toggle, the chord-list file's path.
     LV_ROW(K::toggle, Manager_opt_play_selected, manager, opt_play_selected),
     LV_ROW(K::toggle, Tuning_opt_force_change, tuning, opt_force_change),
-    LV_ROW(K::text, Manager_chords_file, manager, chords_file),
+    LV_ROW(K::path, Manager_chords_file, manager, chords_file),
 };
 #undef LV_FIELD
 #undef LV_CONTROL
@@ -296,6 +296,9 @@ void Set_control(Com& hub, const Set_from_data_row& row) {
     }
     case K::text:
       if (value.s) static_cast<juce::TextEditor*>(control)->setText(Model_text(*value.s), true);
+      break;
+    case K::path:
+      if (value.s) static_cast<Path_field*>(control)->Show_path(Model_text(*value.s));
       break;
     case K::colour:
       control->setColour(juce::TextButton::buttonColourId, juce::Colour(juce::uint32(value.i ? *value.i : 0)));

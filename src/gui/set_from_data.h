@@ -9,7 +9,7 @@
 
 #include "gui/com.h"
 
-enum class Control_kind { toggle, combo, slider, range, text, colour, meter, refresh };
+enum class Control_kind { toggle, combo, slider, range, text, path, colour, meter, refresh };
 
 // A model field: one of the pointers is set (null when its object is missing).
 struct Model_field {

@@ -9,6 +9,44 @@
 #include "processor/manager.h"
 #include "tuning/tuning.h"
 
+Path_field::Path_field(const juce::String& name, const juce::String& description_)
+    : juce::TextEditor(name), description(description_) {
+  addListener(this);
+  setTooltip(description);
+  setScrollToShowCursor(false);
+}
+
+void Path_field::Show_path(const juce::String& whole) {
+  path = whole;
+  editing = false;
+  setTooltip(path.isEmpty() ? description : path);
+  setText(path.fromLastOccurrenceOf("/", false, false), false);
+  Fit();
+}
+
+void Path_field::focusGained(FocusChangeType cause) {
+  if (!editing) {
+    setText(path, false);
+    editing = true;
+    Fit();
+  }
+  juce::TextEditor::focusGained(cause);
+}
+
+void Path_field::resized() {
+  juce::TextEditor::resized();
+  Fit();
+}
+
+void Path_field::Fit() {
+  constexpr float normal = 15.0f, smallest = 9.0f;  // the framework's field font, and the least that reads
+  const float room = float(getWidth() - getLeftIndent() - 2 * getBorder().getLeftAndRight() - 2);
+  juce::Font font = getFont().withHeight(normal);
+  const float wide = font.getStringWidthFloat(getText());
+  if (room > 0 && wide > room) font = font.withHeight(juce::jmax(smallest, normal * room / wide));
+  applyFontToAllText(font);
+}
+
 ColourChangeButton::ColourChangeButton(Com* p_com_) : juce::TextButton("Click to change colour"), p_com(p_com_) {
   setSize(10, 24);
   changeWidthToFitText();

@@ -1,6 +1,6 @@
 #pragma once
 // The small widgets of the pages: the colour button, the change listener that runs a function (the tab
-// bars' handlers) and the pages' look and feel.
+// bars' handlers), the path field and the pages' look and feel.
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <functional>
@@ -33,6 +33,29 @@ class ChangeLambda : public juce::ChangeListener {
 
   std::function<void()> fn;
   juce::ChangeBroadcaster* broadcaster;
+};
+
+// A text field that holds a path: it shows the file's name from its start, in a smaller font when the name
+// is wider than the field, the whole path in its tooltip (its description while it holds none), and the
+// whole path while the user edits it, until return or the focus leaves.
+class Path_field : public juce::TextEditor, private juce::TextEditor::Listener {
+ public:
+  Path_field(const juce::String& name, const juce::String& description);
+  // Holds `path` and shows its name; sends no change message.
+  void Show_path(const juce::String& path);
+  // The path held, or the text being edited.
+  juce::String Path() const { return editing ? getText() : path; }
+  void focusGained(FocusChangeType cause) override;
+  void resized() override;
+
+ private:
+  void Fit();  // the font in which the shown text fits the field
+  void textEditorTextChanged(juce::TextEditor&) override { editing = true; }
+  void textEditorReturnKeyPressed(juce::TextEditor&) override { Show_path(getText()); }
+  void textEditorFocusLost(juce::TextEditor&) override { Show_path(Path()); }
+  const juce::String description;
+  juce::String path;
+  bool editing = false;  // the text is the whole path, being edited
 };
 
 // The pages' look: the framework's current one, with tab buttons drawn in the older style.

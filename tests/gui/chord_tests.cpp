@@ -325,7 +325,7 @@ TEST_F(Chord_file, SelectFileAsksTheDialogOfTheLastDirectionAndShowsThePath) {
   Click("Manager_chords_file_button");
   EXPECT_EQ(Chooser_recorder::asked().back().kind, File_dialog::save) << "a fresh instance exports";
   Answer(path);
-  EXPECT_EQ(Find<juce::TextEditor>("Manager_chords_file")->getText().toStdString(), path);
+  Expect_path("Manager_chords_file", path);
   EXPECT_EQ(Read(path).rfind("This file contains a list of chords.", 0), 0u);
   Click("Import_chords_button");
   Answer("");

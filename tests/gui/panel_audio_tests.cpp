@@ -142,7 +142,13 @@ TEST_F(Audio_pages, PositionMovesTheServoOnTheTypedPortInEveryMode) {
     EXPECT_EQ(servo.Received(), std::vector<int>{byte}) << pos;
   }
   EXPECT_EQ(pauses, 1) << "one pause, when the port opened";
-  EXPECT_EQ(Find<juce::TextEditor>("Pitch_nom_fichier_USB")->getText().toStdString(), servo.path);
+  Expect_path("Pitch_nom_fichier_USB", servo.path);
+  // Clicked in, the field shows the whole path to edit; the setting stays.
+  auto* port = Find<Path_field>("Pitch_nom_fichier_USB");
+  port->focusGained(juce::Component::focusChangedByMouseClick);
+  Deliver();
+  EXPECT_EQ(port->getText().toStdString(), servo.path);
+  EXPECT_EQ(g.nom_fichier_USB, servo.path);
   EXPECT_EQ(g.new_settings, 1);
   Tick();
   EXPECT_EQ(p->pitch1->pos, 80);

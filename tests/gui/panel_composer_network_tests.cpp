@@ -17,7 +17,7 @@ struct Row {
   const char* id;
   juce::Rectangle<int> bounds;
   const char* text;  // a button's text, or "" when the row has none
-  const char* tip;
+  const char* tip;  // null for a path field, whose tooltip is its path
 };
 
 void Check_rows(Panel_test& t, const std::vector<Row>& rows) {
@@ -27,7 +27,7 @@ void Check_rows(Panel_test& t, const std::vector<Row>& rows) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getBounds(), r.bounds);
     if (auto* b = dynamic_cast<juce::Button*>(c)) EXPECT_EQ(b->getButtonText(), r.text);
-    if (auto* tip = dynamic_cast<juce::SettableTooltipClient*>(c)) EXPECT_EQ(tip->getTooltip(), r.tip);
+    if (auto* tip = dynamic_cast<juce::SettableTooltipClient*>(c); tip && r.tip) EXPECT_EQ(tip->getTooltip(), r.tip);
   }
 }
 
@@ -69,7 +69,7 @@ std::string answer;
 
 TEST_F(Composer_network_pages, ComposerPageRows) {
   Check_rows(*this, {
-      {"Markov_nom_fichier_markov", {182, 10, 130, 20}, "", "nom du fichier de config du markov"},
+      {"Markov_nom_fichier_markov", {182, 10, 130, 20}, "", nullptr},
       {"Markov_select_file_button", {312, 10, 100, 20}, "Select file", "nom du fichier de config du markov"},
       {"Markov_edit_file_button", {12, 40, 104, 20}, "Edit File", "Edit the file of instructions for the Markov graph"},
       {"Markov_test_note_button", {140, 40, 128, 20}, "Test note on", "Send midi message note on for testing"},
@@ -94,6 +94,7 @@ TEST_F(Composer_network_pages, ComposerPageRows) {
   EXPECT_EQ(dt1->getValue(), 2.0);
   EXPECT_TRUE(Find<juce::Button>("Markov_opt_tie")->getToggleState());
   EXPECT_FALSE(Find<juce::Button>("Markov_opt_sus")->getToggleState());
+  Expect_path("Markov_nom_fichier_markov", juce::String(p->markov->nom_fichier_markov));
 }
 
 TEST_F(Composer_network_pages, ComposerSettingsAreStoredAndShownAgain) {
@@ -111,7 +112,7 @@ TEST_F(Composer_network_pages, ComposerSettingsAreStoredAndShownAgain) {
   EXPECT_EQ(Find<juce::Slider>("Markov_date_decalage")->getValue(), 0.5);
   EXPECT_FALSE(Find<juce::Button>("Markov_opt_tie")->getToggleState());
   EXPECT_TRUE(Find<juce::Button>("Markov_opt_sus")->getToggleState());
-  EXPECT_EQ(Find<juce::TextEditor>("Markov_nom_fichier_markov")->getText(), "/tmp/a b.txt");
+  Expect_path("Markov_nom_fichier_markov", "/tmp/a b.txt");
 }
 
 TEST_F(Composer_network_pages, SelectFileAsksAnOpenDialogAndACancelEmptiesTheName) {
@@ -126,7 +127,7 @@ TEST_F(Composer_network_pages, SelectFileAsksAnOpenDialogAndACancelEmptiesTheNam
     Click("Markov_select_file_button");
     EXPECT_EQ(asked, File_dialog::open);
     EXPECT_EQ(p->markov->nom_fichier_markov, a);
-    EXPECT_EQ(Find<juce::TextEditor>("Markov_nom_fichier_markov")->getText(), juce::String(a));
+    Expect_path("Markov_nom_fichier_markov", a);
   }
 }
 

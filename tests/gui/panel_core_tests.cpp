@@ -200,6 +200,9 @@ TEST_F(Panel, ARichStateLoadedWithTheEditorOpenShowsInEveryControl) {
       case Control_kind::text:
         if (field.s) EXPECT_EQ(static_cast<juce::TextEditor*>(control)->getText(), Model_text(*field.s)) << row.key;
         break;
+      case Control_kind::path:
+        if (field.s) EXPECT_EQ(static_cast<Path_field*>(control)->Path(), Model_text(*field.s)) << row.key;
+        break;
       default:
         break;
     }
@@ -345,10 +348,12 @@ TEST_F(Panel, TrackNamesReachTheListOfInstancesAtTheNextTick) {
 
 TEST_F(Panel, TheBendRangeIsCalibratedAtTheTwentiethTickOnlyInTheDovoZOEdition) {
   int before = 0, at_20 = 0, after = 0;
+  juce::String choice_shown;  // page 46's synthesizer combo right after the twentieth tick
   for (int t = 1; t <= 40; ++t) {
     Tick();
     const int n = Calibration_messages(Block());
     (t < 20 ? before : t == 20 ? at_20 : after) += n;
+    if (t == 20) choice_shown = hub().Tuning_opt_syn->getText();
   }
   Reopen();
   for (int t = 0; t < 25; ++t) {
@@ -361,9 +366,11 @@ TEST_F(Panel, TheBendRangeIsCalibratedAtTheTwentiethTickOnlyInTheDovoZOEdition) 
     EXPECT_EQ(at_20, 64) << "four controllers on 16 channels";
     EXPECT_EQ(p->tuning->opt_syn, 0);
     EXPECT_EQ(p->tuning1->opt_syn, 0) << "the choice reaches the audio side";
+    EXPECT_EQ(choice_shown, "none") << "page 46 shows the choice";
   } else {
     EXPECT_EQ(at_20, 0);
     EXPECT_EQ(p->tuning1->opt_syn, 1);
+    EXPECT_EQ(choice_shown, "MidiSyn");
   }
 }
 

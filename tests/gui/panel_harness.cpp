@@ -181,6 +181,14 @@ juce::Image Panel_test::Paint(const juce::String& id) {
   return c->createComponentSnapshot(c->getLocalBounds());
 }
 
+void Panel_test::Expect_path(const juce::String& id, const juce::String& path) {
+  auto* field = Find<Path_field>(id);
+  ASSERT_NE(field, nullptr) << id;
+  EXPECT_EQ(field->Path(), path) << id;
+  EXPECT_EQ(field->getText(), path.fromLastOccurrenceOf("/", false, false)) << id;
+  if (path.isNotEmpty()) EXPECT_EQ(field->getTooltip(), path) << id;
+}
+
 Midi_list Panel_test::Block(const Midi_list& in) { return Block_of(*p, in, block); }
 
 Midi_list Panel_test::Block_of(Processor& q, const Midi_list& in, int n) {

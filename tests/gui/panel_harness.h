@@ -12,6 +12,7 @@
 #include "../tuning/alert_recorder.h"
 #include "gui/com.h"
 #include "gui/page_base.h"
+#include "gui/widgets.h"
 #include "processor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
@@ -63,6 +64,8 @@ struct Panel_test : testing::Test {
   enum class Mouse_kind { move, down, drag, up, wheel };
   void Mouse(const juce::String& id, float x, float y, Mouse_kind kind);
   juce::Image Paint(const juce::String& id);  // the component painted into an image
+  // A path field holds `path`, shows its file name and has the whole path as its tooltip.
+  void Expect_path(const juce::String& id, const juce::String& path);
 
   // One block through the instance; returns its MIDI out.
   Midi_list Block(const Midi_list& midi = {});

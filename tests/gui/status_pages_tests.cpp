@@ -113,6 +113,10 @@ TEST_F(Pages, ManagerOptionsAreStoredAndNothingIsPushed) {
   EXPECT_FALSE(Find<juce::Button>("Manager_warning_1")->getToggleState());
   EXPECT_EQ(Find<juce::Slider>("Manager_details")->getValue(), 1);
   EXPECT_DOUBLE_EQ(m.c_stab_shift, 0.25) << "the field shows the model's value and stores it back unchanged";
+  // The narrow field reads from its first glyph, not scrolled to its end.
+  auto* stab = Find<juce::TextEditor>("Manager_c_stab_shift");
+  EXPECT_EQ(stab->getText(), "0.250000");
+  EXPECT_EQ(stab->getTextIndexAt(6, 10), 0);
 }
 
 TEST_F(Pages, MetersFollowTheLatticeCopy) {

@@ -47,14 +47,12 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
       ->setTooltip("Display the position of slider and pitch to check the good adaptation");
 
   Label("USB port:", 344, 10, 72);
-  auto* port =
-      Make<juce::TextEditor>(&Com::Pitch_nom_fichier_USB, "Pitch_nom_fichier_USB", "p_com->Pitch_nom_fichier_USB");
-  port->setTooltip("USB port to control the arduino. On Mac obtained by ls /dev/tty.*, on linux by ls /dev/ttyUSB*");
-  port->setText("/dev/ttyUSB0", false);
+  auto* port = Make<Path_field>(
+      &Com::Pitch_nom_fichier_USB, "Pitch_nom_fichier_USB", "p_com->Pitch_nom_fichier_USB",
+      "USB port to control the arduino. On Mac obtained by ls /dev/tty.*, on linux by ls /dev/ttyUSB*");
+  port->Show_path("/dev/ttyUSB0");
   // Only the setting: an open port stays open, and the next opening takes the new path.
-  port->onTextChange = [this, &pitch] {
-    pitch.nom_fichier_USB = p_com->Pitch_nom_fichier_USB->getText().toStdString();
-  };
+  port->onTextChange = [this, &pitch] { pitch.nom_fichier_USB = p_com->Pitch_nom_fichier_USB->Path().toStdString(); };
   At(port, 416, 10, 80, row_height);
   Label({}, 496, 10, 12);
 
@@ -62,8 +60,8 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
     if (!Store_value(p_com->Pitch_pos, pitch.pos)) return;
     pitch.set_slider_to_pos();  // in every mode; a device that cannot be opened is told once
     // The field shows the device the link opened.
-    juce::TextEditor* field = p_com->Pitch_nom_fichier_USB;
-    if (field && field->getText().toStdString() != pitch.nom_fichier_USB) field->setText(pitch.nom_fichier_USB, true);
+    Path_field* field = p_com->Pitch_nom_fichier_USB;
+    if (field && field->Path().toStdString() != pitch.nom_fichier_USB) field->Show_path(pitch.nom_fichier_USB);
   });
   pos->setTooltip("position of servo moteur");
   Row("pos:", 532, 10, pos);

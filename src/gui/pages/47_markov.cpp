@@ -11,9 +11,9 @@ Page_QV_47::Page_QV_47(Com* p_com_) : Page_base(p_com_, 47, "Page_QV_47") {
     };
   };
   At(Make_label("Markov_nom_fichier_markov_label", "Name of config file:"), 12, 10, 170, 20);
-  At(Make<juce::TextEditor>(&Com::Markov_nom_fichier_markov, "Markov_nom_fichier_markov", "Markov_nom_fichier_markov"),
-     182, 10, 130, 20)
-      ->setTooltip("nom du fichier de config du markov");
+  At(Make<Path_field>(&Com::Markov_nom_fichier_markov, "Markov_nom_fichier_markov", "Markov_nom_fichier_markov",
+                      "nom du fichier de config du markov"),
+     182, 10, 130, 20);
   auto* select = At(Make<juce::TextButton>(&Com::Markov_select_file_button, "Markov_select_file_button", "Select file"),
                     312, 10, 100, 20);
   select->setTooltip("nom du fichier de config du markov");
