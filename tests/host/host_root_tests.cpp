@@ -124,6 +124,24 @@ TEST_P(Host_root, TheDefaultCodeTypedOnPage7OpensTheDevelopersTabAndForestEditin
   EXPECT_EQ(Right_click_pitch_view(*window, *p, c.format), 0);
 }
 
+// Inside the editor the pitch view carries no window buttons: the "Crunch" gauge at its top right, where they
+// stood, shows only its own pixels: its outline (0xff859900), black inside, and its two threshold marks.
+TEST_P(Host_root, TheCrunchGaugeIsNotCoveredByWindowButtons) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const juce::File png = host_output_folder().getChildFile("root_" + juce::String(GetParam().label()) + ".png");
+  const juce::Image image = juce::ImageFileFormat::loadFrom(png);
+  ASSERT_TRUE(image.isValid());
+  int outline = 0, foreign = 0;
+  for (int y = 76; y <= 83; ++y)
+    for (int x = 437; x <= 486; ++x) {
+      const juce::uint32 c = image.getPixelAt(x, y).getARGB() & 0xffffffu;
+      outline += c == 0x859900u;
+      foreign += c != 0x859900u && c != 0u && c != 0x594300u && c != 0x9c9000u;
+    }
+  EXPECT_GE(outline, 90) << "the box's top and bottom edges and its sides";
+  EXPECT_EQ(foreign, 0);
+}
+
 TEST_P(Host_root, ResetAllNotesEndsEveryNoteOfAChord) {
   if (juce::String(GetParam().bundle->edition) == "Lirvane_Analyzer") GTEST_SKIP() << "the editions that play notes";
   ASSERT_NO_FATAL_FAILURE(Open());
