@@ -100,7 +100,8 @@ void Page_base::Fit_scroll() {
     scroll = std::make_unique<juce::Viewport>();
     scroll->setScrollBarsShown(true, false);
     scroll->setViewedComponent(new juce::Component, true);
-    for (const Made& m : owned) scroll->getViewedComponent()->addChildComponent(m.control.get());
+    const juce::Array<juce::Component*> controls = getChildren();  // a copy: each move changes the list
+    for (juce::Component* c : controls) scroll->getViewedComponent()->addChildComponent(c);
     addAndMakeVisible(scroll.get());
   }
   scroll->setBounds(getLocalBounds());
