@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -342,6 +343,29 @@ struct Netplot_pictures : Netplot_test {
     ASSERT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out)) << name;
   }
 };
+
+// The texts nearest the canvas's edges keep every glyph inside it, in the internal view's size and the
+// window's default one: the window's title under the top edge, "Audio pitch shift" right of the left edge.
+TEST_F(Netplot_test, TheTitleAndTheAudioCaptionStayInsideTheCanvas) {
+  np->external = 1;
+  np->opt_show_audio_pitch_shift = 1;
+  for (const auto& [w, h] : {std::pair{500, 400}, std::pair{600, 600}}) {
+    SCOPED_TRACE(juce::String(w) + " x " + juce::String(h));
+    np->canvas.width = w, np->canvas.height = h;
+    image = juce::Image(juce::Image::ARGB, w, h, true);
+    Paint(3);
+    auto lit = [&](int x, int y) { return image.getPixelAt(x, y).getBrightness() > 0.25f; };
+    int top = 0, left = 0, title = 0;
+    for (int x = 0; x < w; ++x) top += lit(x, 0);
+    const int band_top = int((1 - np->y_gauge - 0.1) * h), band_bottom = int((1 - np->y_gauge) * h);
+    for (int y = band_top; y < band_bottom; ++y) left += lit(0, y);
+    for (int y = 1; y < h / 20; ++y)
+      for (int x = w / 5; x < w / 2; ++x) title += lit(x, y);
+    EXPECT_EQ(top, 0) << "no glyph cut at the top edge";
+    EXPECT_EQ(left, 0) << "no glyph cut at the left edge";
+    EXPECT_GT(title, 50) << "the title is drawn";
+  }
+}
 
 TEST_F(Netplot_pictures, Pictures) {
   Play_triad();
