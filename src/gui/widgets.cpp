@@ -39,11 +39,11 @@ void Path_field::resized() {
 }
 
 void Path_field::Fit() {
-  constexpr float normal = 15.0f, smallest = 9.0f;  // the framework's field font, and the least that reads
+  constexpr float smallest = 9.0f;  // the least that reads
   const float room = float(getWidth() - getLeftIndent() - 2 * getBorder().getLeftAndRight() - 2);
-  juce::Font font = getFont().withHeight(normal);
+  juce::Font font = getFont().withHeight(normal_height);
   const float wide = font.getStringWidthFloat(getText());
-  if (room > 0 && wide > room) font = font.withHeight(juce::jmax(smallest, normal * room / wide));
+  if (room > 0 && wide > room) font = font.withHeight(juce::jmax(smallest, normal_height * room / wide));
   applyFontToAllText(font);
 }
 

@@ -54,6 +54,7 @@ class Path_field : public juce::TextEditor, private juce::TextEditor::Listener {
   void textEditorReturnKeyPressed(juce::TextEditor&) override { Show_path(getText()); }
   void textEditorFocusLost(juce::TextEditor&) override { Show_path(Path()); }
   const juce::String description;
+  const float normal_height = getFont().getHeight();  // the framework's own
   juce::String path;
   bool editing = false;  // the text is the whole path, being edited
 };
