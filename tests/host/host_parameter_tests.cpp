@@ -39,6 +39,10 @@ TEST_P(HostParameters, FiveParametersWithTheirNamesRangesAndDefaults) {
     EXPECT_EQ(param->getText(1.0f, 100), rows[i].highest) << rows[i].name;
     EXPECT_EQ(param->getText(param->getDefaultValue(), 100), rows[i].default_text) << rows[i].name;
     EXPECT_TRUE(param->isAutomatable()) << rows[i].name;
+    // LV2: a control port, which JUCE names by its symbol (a patch property would be named by its URI).
+    if (GetParam().format == Host_format::lv2)
+      if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(param))
+        EXPECT_EQ(hosted->getParameterID(), juce::String("sym:") + rows[i].name);
   }
 }
 
