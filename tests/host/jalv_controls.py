@@ -39,7 +39,7 @@ class Console:
         self.send("controls")
         shown = {}
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and not set(STARTS) <= set(shown):
+        while time.monotonic() < deadline and not set(STARTS) <= set(shown) and self.process.poll() is None:
             for line in self.lines[start:]:
                 m = CONTROL.search(line)
                 if m:
@@ -48,8 +48,34 @@ class Console:
         return shown
 
     def send(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
+        try:
+            self.process.stdin.write(command + "\n")
+            self.process.stdin.flush()
+        except BrokenPipeError:  # jalv has gone: what it printed says why
+            pass
+
+
+def start_jackd(server, env, log_path, patience=60.0):
+    """Starts a JACK server of that name and waits until it answers; None when it never does. A server
+    that is starting may refuse a client, so it is asked again; and JACK allows few servers at a time
+    on a machine: while that many run (other tests'), it is started again."""
+    deadline = time.monotonic() + patience
+    while time.monotonic() < deadline:
+        with open(log_path, "w") as log:
+            jackd = subprocess.Popen(["jackd", "-r", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512"],
+                                     stdout=log, stderr=subprocess.STDOUT, env=env)
+        while jackd.poll() is None and time.monotonic() < deadline:
+            asked = subprocess.run(["jack_wait", "-s", server, "-c"], env=env, capture_output=True, text=True)
+            if asked.stdout.strip() == "running":
+                return jackd
+            time.sleep(0.2)
+        if jackd.poll() is None:
+            jackd.terminate()
+        jackd.wait(timeout=10)
+        if "Too many servers" not in open(log_path).read():
+            return None
+        time.sleep(1.0)
+    return None
 
 
 def main(argv):
@@ -63,19 +89,21 @@ def main(argv):
         # Only the build's bundle, and no user folder where an installed copy could be found first.
         env = dict(os.environ, HOME=home, LV2_PATH=os.path.dirname(bundle), JACK_DEFAULT_SERVER=server,
                    JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
-        jackd_log = open(os.path.join(home, "jackd.log"), "w")
-        jackd = subprocess.Popen(["jackd", "-r", "-n", server, "-d", "dummy", "-r", "48000", "-p", "512"],
-                                 stdout=jackd_log, stderr=subprocess.STDOUT, env=env)
+        jackd_log = os.path.join(home, "jackd.log")
+        jackd = start_jackd(server, env, jackd_log)
         jalv = None
         try:
-            if subprocess.run(["jack_wait", "-s", server, "-w", "-t", "10"], env=env,
-                              capture_output=True).returncode != 0:
-                jackd_log.flush()
-                print("the JACK server did not start:\n" + open(jackd_log.name).read())
+            if jackd is None:
+                print("the JACK server did not start:\n" + open(jackd_log).read())
                 return 1
-            # jalv writes to a pipe: line buffering, so each answer comes when it is printed.
-            jalv = Console(["stdbuf", "-oL", "jalv", "-x", "-n", "lirvane", uri], env)
-            shown = jalv.controls()
+            # jalv writes to a pipe: line buffering, so each answer comes when it is printed. A JACK server
+            # may refuse a client while others start beside it: jalv then says so and is started again.
+            for _ in range(3):
+                jalv = Console(["stdbuf", "-oL", "jalv", "-x", "-n", "lirvane", uri], env)
+                shown = jalv.controls()
+                if jalv.process.poll() is None or "Failed to connect to audio system" not in "\n".join(jalv.lines):
+                    break
+                time.sleep(1.0)
             for symbol, value in STARTS.items():
                 if shown.get(symbol) != value:
                     failures.append("at start %s shows %s, the plug-in starts at %s" % (symbol, shown.get(symbol), value))
@@ -86,7 +114,10 @@ def main(argv):
             for symbol, value in SETS.items():
                 if shown.get(symbol) != value:
                     failures.append("after set %s shows %s, not %s" % (symbol, shown.get(symbol), value))
-            jalv.process.stdin.close()  # jalv closes the plug-in and exits at the end of its input
+            try:
+                jalv.process.stdin.close()  # jalv closes the plug-in and exits at the end of its input
+            except BrokenPipeError:
+                pass
             if jalv.process.wait(timeout=30) != 0:
                 failures.append("jalv ended with status %d" % jalv.process.returncode)
             jalv.reader.join(timeout=5)
@@ -94,9 +125,9 @@ def main(argv):
             if jalv is not None and jalv.process.poll() is None:
                 jalv.process.kill()
                 jalv.process.wait()
-            jackd.terminate()
-            jackd.wait(timeout=10)
-            jackd_log.close()
+            if jackd is not None:
+                jackd.terminate()
+                jackd.wait(timeout=10)
     if failures:
         print("\n".join(jalv.lines))
         for f in failures:
