@@ -1,57 +1,20 @@
 #!/usr/bin/env python3
-"""Corrects the dsp.ttl that JUCE 7.0.5 writes into an LV2 bundle, in place.
+"""Corrects the description that JUCE 7.0.5 writes into an LV2 bundle, in place, so that it validates.
 
-Usage: lv2_ttl_fix.py DSP_TTL
+Usage: lv2_ttl_fix.py BUNDLE_DIR
 
-JUCE describes a discrete parameter with its range and default in the parameter's own units but its
-scale points at normalised positions (0 .. 1), so hosts match no label to the default and send the
-plug-in normalised values that it reads as plain ones. JUCE also writes the maker's e-mail as a bare
-IRI, which hosts resolve to a path beside the file. This rewrites, for every lv2:Parameter:
-  - the scale points at their values in the parameter's range;
-  - a discrete parameter as lv2:integer; one whose labels are only its numbers loses the enumeration
-    (hosts then show a stepped number instead of a list of 100 numbers);
-and the maker's e-mail as a mailto: IRI (or leaves it out when the build gives none).
-URIs, labels and port symbols are kept. A description already in the parameter's units is left as it is.
+JUCE writes:
+  - the maker's e-mail as a bare IRI, which hosts resolve to a path beside the file: it becomes a mailto:
+    IRI (or is left out when the build gives none);
+  - doap:maintainer and doap:release on a plug-in that it does not declare a doap:Project;
+  - in the UI's description, ui:noUserResize (a feature) among the extension data and opts:interface
+    (extension data) among the optional features;
+  - presets that select a program through a property it defines nowhere: it is defined in the manifest.
+A description already corrected is left as it is.
 """
+import os
 import re
 import sys
-
-BLOCK = re.compile(r"^(plug:\S+\n\ta lv2:Parameter ;\n.*?) \.\n", re.S | re.M)
-NUMBER = r"(-?[0-9.eE+-]+)"
-
-
-def number_text(v):
-    # JUCE writes six significant digits, so a step of a 127-value range comes back 1e-5 off a whole number.
-    return str(int(round(v))) if abs(v - round(v)) < 1e-3 else "%g" % v
-
-
-def field(block, name):
-    m = re.search(r"\tlv2:%s %s" % (name, NUMBER), block)
-    if not m:
-        raise ValueError("no lv2:%s in\n%s" % (name, block))
-    return float(m.group(1))
-
-
-def fix_parameter(block):
-    points = re.findall(r'\[\n\t\trdfs:label "((?:[^"\\]|\\.)*)" ;\n\t\trdf:value %s ;\n\t\]' % NUMBER, block)
-    if not points:
-        return block
-    lo, hi = field(block, "minimum"), field(block, "maximum")
-    values = [float(v) for _, v in points]
-    normalised = all(0.0 <= v <= 1.0 for v in values) and values[-1] == 1.0
-    if normalised:
-        values = [lo + v * (hi - lo) for v in values]
-    toggled = "lv2:toggled" in block
-    head = block[: block.index("\tlv2:portProperty")].rstrip(" \t;\n")
-    if toggled:
-        properties = "lv2:enumeration , lv2:toggled"
-    elif all(label == number_text(v) for (label, _), v in zip(points, values)):
-        return head + " ;\n\tlv2:portProperty lv2:integer"
-    else:
-        properties = "lv2:enumeration , lv2:integer"
-    scale = ", ".join('[\n\t\trdfs:label "%s" ;\n\t\trdf:value %s ;\n\t]' % (label, number_text(v))
-                      for (label, _), v in zip(points, values))
-    return head + " ;\n\tlv2:portProperty %s ;\n\tlv2:scalePoint %s" % (properties, scale)
 
 
 def fix_mbox(text):
@@ -65,22 +28,45 @@ def fix_mbox(text):
     return re.sub(r"^(\s*)foaf:mbox <([^>]*)> ;\n", mbox, text, flags=re.M)
 
 
+def fix_dsp(text):
+    text = fix_mbox(text)
+    # The plug-in's own block is the one that carries doap:name.
+    return re.sub(r"^(\ta lv2:(?:Instrument)?Plugin) ;\n(\tdoap:name )", r"\1 , doap:Project ;\n\2", text, flags=re.M)
+
+
+def fix_ui(text):
+    text = re.sub(r"(\tlv2:extensionData\n(?:\t\t\S+ ,\n)*?)\t\tui:noUserResize ,\n", r"\1", text)
+    return re.sub(r"(\tlv2:optionalFeature\n(?:\t\t\S+ ,\n)*?)\t\topts:interface ,\n", r"\1", text)
+
+
+def fix_manifest(text):
+    programs = sorted(set(re.findall(r"state:state \[ <([^>]+:Program)> ", text)))
+    if not programs or "@prefix rdf: " in text:
+        return text
+    text = "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n" + text
+    for uri in programs:
+        text += ("<%s>\n\ta rdf:Property ;\n\trdfs:label \"program\" ;\n"
+                 "\trdfs:comment \"The index of the plug-in's program that a preset selects.\" .\n\n" % uri)
+    return text
+
+
+FIXES = {"dsp.ttl": fix_dsp, "ui.ttl": fix_ui, "manifest.ttl": fix_manifest}
+
+
 def main(argv):
     if len(argv) != 2:
-        sys.stderr.write("usage: lv2_ttl_fix.py DSP_TTL\n")
+        sys.stderr.write("usage: lv2_ttl_fix.py BUNDLE_DIR\n")
         return 2
-    path = argv[1]
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    try:
-        fixed = BLOCK.sub(lambda m: fix_parameter(m.group(1)) + " .\n", text)
-    except ValueError as e:
-        sys.stderr.write("%s: %s\n" % (path, e))
-        return 1
-    fixed = fix_mbox(fixed)
-    if fixed != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(fixed)
+    for name, fix in FIXES.items():
+        path = os.path.join(argv[1], name)
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        fixed = fix(text)
+        if fixed != text:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(fixed)
     return 0
 
 

@@ -30,9 +30,6 @@ namespace {
 
 constexpr const char* dovozo_name = "Lirvane_DovoZO";
 
-// Set while this thread tells the host the parameters' values: no change of the model is meant.
-thread_local bool announcing_parameters = false;
-
 // A whole-number parameter that says so, so that hosts step it (VST3 step count, LV2 integer) rather
 // than slide through values the plug-in would round.
 struct Stepped_int_parameter : juce::AudioParameterInt {
@@ -202,16 +199,6 @@ void Processor::Create_host_parameters() {
   }
 }
 
-// JUCE 7.0.5's LV2 client answers no patch:Get, so an LV2 host learns the parameters' values only from the
-// plug-in's own messages; without them its controls sit at 0. Each value is sent at activation (the
-// client passes it to the host with the next block). VST3 hosts read the values themselves.
-void Processor::Announce_host_parameters() {
-  if (wrapperType != wrapperType_LV2) return;
-  announcing_parameters = true;
-  for (auto* param : parameters->host_parameters) param->sendValueChangedMessageToListeners(param->getValue());
-  announcing_parameters = false;
-}
-
 Processor::~Processor() {
   if (verbose) std::cout << "Processor::~Processor()" << std::endl;
   // No job of the instance starts from now on, and one that is running has ended.
@@ -281,7 +268,6 @@ void Processor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBl
     pitch1->Prepare_to_play(sampleRate, maximumExpectedSamplesPerBlock);
     pitch->Prepare_to_play(sampleRate, maximumExpectedSamplesPerBlock);
   }
-  Announce_host_parameters();
   if (Is_DovoZO()) return;
   Stop_engine();
   const aplug_ops& ops = *midisyn.ops;
@@ -425,7 +411,7 @@ void Processor::setCurrentProgram(int) {
 }
 const juce::String Processor::getProgramName(int) {
   if (verbose) std::cout << "const juce::String Processor::getProgramName()" << std::endl;
-  return {};
+  return "Default";  // hosts list the one program by it (the LV2 preset's label)
 }
 void Processor::changeProgramName(int, const juce::String&) {
   if (verbose) std::cout << "void Processor::changeProgramName (" << std::endl;
@@ -456,7 +442,7 @@ bool Processor::isBusesLayoutSupported(const BusesLayout&) const {
 }
 
 void Processor::parameterValueChanged(int parameterIndex, float) {
-  if (!announcing_parameters) parameters->Transmit_Automation_Parameters(this, parameterIndex);
+  parameters->Transmit_Automation_Parameters(this, parameterIndex);
 }
 void Processor::parameterGestureChanged(int, bool) {}
 

@@ -191,7 +191,6 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 
   static BusesProperties lirvane_buses();  // "Input" and "Sidechain" mono, "Output" stereo
   void Create_host_parameters();
-  void Announce_host_parameters();
   void Stop_engine();
   void Push_settings_now();  // message thread
 

@@ -39,6 +39,10 @@ TEST_P(HostParameters, FiveParametersWithTheirNamesRangesAndDefaults) {
     EXPECT_EQ(param->getText(1.0f, 100), rows[i].highest) << rows[i].name;
     EXPECT_EQ(param->getText(param->getDefaultValue(), 100), rows[i].default_text) << rows[i].name;
     EXPECT_TRUE(param->isAutomatable()) << rows[i].name;
+    // LV2: a control port, which JUCE names by its symbol (a patch property would be named by its URI).
+    if (GetParam().format == Host_format::lv2)
+      if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(param))
+        EXPECT_EQ(hosted->getParameterID(), juce::String("sym:") + rows[i].name);
   }
 }
 
@@ -86,36 +90,40 @@ TEST_P(HostParameters, AValueSetThroughTheHostIsTheOneThePluginHolds) {
   }
 }
 
-// An LV2 host shows the plug-in's values only once the plug-in has told them (JUCE's client answers no
-// request for them): each is told after activation. A VST3 host reads them itself and is told of no change.
-TEST_P(HostParameters, AfterActivationAnLv2HostIsToldEachValue) {
+// A restored state stands while the host leaves its controls alone (an LV2 host's ports stay at their
+// defaults, which the plug-in must not take as changes), and a later host change lands on top of it.
+TEST_P(HostParameters, ARestoredStateStandsUntilTheHostChangesAValue) {
   auto p = load_plugin(GetParam());
   ASSERT_NE(p, nullptr);
-  struct Heard : juce::AudioProcessorParameter::Listener {
-    std::map<int, float> values;
-    void parameterValueChanged(int index, float value) override { values[index] = value; }
-    void parameterGestureChanged(int, bool) override {}
-  } heard;
-  std::vector<juce::AudioProcessorParameter*> ours;
-  for (auto* param : p->getParameters())
-    if (param->getName(100).startsWith("Tuning_") || param->getName(100).contains("choix_PC")) {
-      ours.push_back(param);
-      param->addListener(&heard);
-    }
-  ASSERT_EQ(ours.size(), 5u);
   p->prepareToPlay(48000.0, 512);
-  for (int b = 0; b < 3; ++b) run_block(*p, {}, 512);
-  juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-  for (auto* param : ours) {
-    param->removeListener(&heard);
-    const auto told = heard.values.find(param->getParameterIndex());
-    if (GetParam().format == Host_format::vst3) {
-      EXPECT_EQ(told, heard.values.end()) << param->getName(100) << " reported as changed";
-    } else {
-      ASSERT_NE(told, heard.values.end()) << param->getName(100) << " never told";
-      EXPECT_EQ(param->getText(told->second, 100), param->getText(param->getDefaultValue(), 100)) << param->getName(100);
-    }
+  auto own = plugin_own_state(*p, GetParam().format);
+  ASSERT_NE(own, nullptr);
+  std::map<juce::String, int> expected = {
+      {"Tuning_leader", 0}, {"Tuning_i_dim", 2}, {"Tuning_N_keys", 3}, {"EdSyn_choix_PC", 64}, {"Midi_choix_PC", 42}};
+  for (const auto& [name, value] : expected) own->setAttribute(name, value);
+  ASSERT_TRUE(load_own_state(*p, GetParam().format, *own)) << "the state was never applied";
+  const auto holds_expected = [&] {
+    const auto saved = plugin_own_state(*p, GetParam().format);
+    for (const auto& [name, value] : expected)
+      if (saved == nullptr || saved->getIntAttribute(name, -1) != value) return false;
+    return true;
+  };
+  for (int b = 0; b < 10; ++b) {
+    run_block(*p, {}, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
   }
+  EXPECT_TRUE(holds_expected()) << "the restored values were undone";
+  juce::AudioProcessorParameter* i_dim = nullptr;
+  for (auto* param : p->getParameters())
+    if (param->getName(100) == "Tuning_i_dim") i_dim = param;
+  ASSERT_NE(i_dim, nullptr);
+  i_dim->setValueNotifyingHost(i_dim->getValueForText("235"));
+  expected["Tuning_i_dim"] = 1;
+  for (int attempt = 0; attempt < 40 && !holds_expected(); ++attempt) {
+    run_block(*p, {}, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+  }
+  EXPECT_TRUE(holds_expected()) << "the host's change did not land, or undid another value";
 }
 
 TEST_P(HostParameters, InstancesDestroyedInEitherOrder) {

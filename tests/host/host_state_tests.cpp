@@ -35,7 +35,8 @@ TEST_P(Host_state, ARichStateComesBackWhole) {
     if (!Read_from_the_playing(rich->getAttributeName(i).toStdString()))
       EXPECT_EQ(own->getAttributeValue(i), rich->getAttributeValue(i)) << rich->getAttributeName(i);
   }
-  // An LV2 host learns the value from the blocks that follow.
+  // A VST3 host reads the parameter back; an LV2 host shows its own port value, which no plug-in writes.
+  if (GetParam().format == Host_format::lv2) return;
   juce::AudioProcessorParameter* program = nullptr;
   for (auto* param : p->getParameters())
     if (param->getName(100) == "EdSyn_choix_PC") program = param;

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Reads a built LV2 bundle as hosts do (through lilv, the library under lv2info, jalv and Ardour)
-and checks what they show: every control port and every host parameter has minimum <= default <=
-maximum, scale points inside its range and a default that is one of them; the five parameters have
-their kinds and the defaults the plug-in starts with; the maker's e-mail and web address are real
-addresses, not paths.
+and checks what they show: every input control port has minimum <= default <= maximum, scale points
+inside its range and a default that is one of them; the five parameters are such ports, with their
+kinds and the defaults the plug-in starts with, and are not published a second time as patch
+properties; the maker's e-mail and web address are real addresses, not paths.
 
 Usage: lv2_description.py BUNDLE_DIR PLUGIN_URI
 """
@@ -14,8 +14,6 @@ import subprocess
 import sys
 
 LV2 = "http://lv2plug.in/ns/lv2core#"
-RDF_VALUE = "http://www.w3.org/1999/02/22-rdf-syntax-ns#value"
-RDFS_LABEL = "http://www.w3.org/2000/01/rdf-schema#label"
 PATCH_WRITABLE = "http://lv2plug.in/ns/ext/patch#writable"
 
 # name: (kind, the label or value the plug-in starts with)
@@ -48,13 +46,13 @@ class Lilv:
             ("lilv_node_free", None, [p]), ("lilv_node_as_string", ctypes.c_char_p, [p]),
             ("lilv_node_as_float", ctypes.c_float, [p]), ("lilv_node_is_float", ctypes.c_bool, [p]),
             ("lilv_node_is_int", ctypes.c_bool, [p]),
-            ("lilv_world_get", p, [p, p, p, p]), ("lilv_world_find_nodes", p, [p, p, p, p]),
-            ("lilv_world_ask", ctypes.c_bool, [p, p, p, p]),
+            ("lilv_world_find_nodes", p, [p, p, p, p]),
             ("lilv_nodes_begin", p, [p]), ("lilv_nodes_get", p, [p, p]), ("lilv_nodes_next", p, [p, p]),
             ("lilv_nodes_is_end", ctypes.c_bool, [p, p]), ("lilv_nodes_free", None, [p]),
             ("lilv_plugin_get_num_ports", ctypes.c_uint32, [p]), ("lilv_plugin_get_port_by_index", p, [p, ctypes.c_uint32]),
             ("lilv_plugin_get_author_email", p, [p]), ("lilv_plugin_get_author_homepage", p, [p]),
             ("lilv_port_is_a", ctypes.c_bool, [p, p, p]), ("lilv_port_get_symbol", p, [p, p]),
+            ("lilv_port_has_property", ctypes.c_bool, [p, p, p]),
             ("lilv_port_get_range", None, [p, p, ctypes.POINTER(p), ctypes.POINTER(p), ctypes.POINTER(p)]),
             ("lilv_port_get_scale_points", p, [p, p]), ("lilv_scale_points_free", None, [p]),
             ("lilv_scale_points_begin", p, [p]), ("lilv_scale_points_get", p, [p, p]),
@@ -117,6 +115,7 @@ def main(argv):
     lib.lilv_world_load_resource(world, uri)
 
     control, input_port = L.uri(LV2 + "ControlPort"), L.uri(LV2 + "InputPort")
+    seen = set()
     for i in range(lib.lilv_plugin_get_num_ports(plugin)):
         port = lib.lilv_plugin_get_port_by_index(plugin, i)
         if not (lib.lilv_port_is_a(plugin, port, control) and lib.lilv_port_is_a(plugin, port, input_port)):
@@ -132,33 +131,25 @@ def main(argv):
                 sp = lib.lilv_scale_points_get(sps, it)
                 points.append((L.text(lib.lilv_scale_point_get_label(sp)), L.number(lib.lilv_scale_point_get_value(sp))))
                 it = lib.lilv_scale_points_next(sps, it)
-        check_range("port " + symbol, L.number(lo), L.number(d), L.number(hi), points)
-
-    default_, minimum, maximum = L.uri(LV2 + "default"), L.uri(LV2 + "minimum"), L.uri(LV2 + "maximum")
-    scale_point, value_, label_ = L.uri(LV2 + "scalePoint"), L.uri(RDF_VALUE), L.uri(RDFS_LABEL)
-    port_property = L.uri(LV2 + "portProperty")
-    seen = set()
-    for param in L.nodes(lib.lilv_world_find_nodes(world, uri, L.uri(PATCH_WRITABLE), None)):
-        name = L.text(lib.lilv_world_get(world, param, label_, None))
-        seen.add(name)
-        get = lambda predicate: L.number(lib.lilv_world_get(world, param, predicate, None))
-        points = [(L.text(lib.lilv_world_get(world, sp, label_, None)), L.number(lib.lilv_world_get(world, sp, value_, None)))
-                  for sp in L.nodes(lib.lilv_world_find_nodes(world, param, scale_point, None))]
-        low, default, high = get(minimum), get(default_), get(maximum)
-        check_range("parameter " + name, low, default, high, points)
-        if name not in PARAMETERS:
+        default = L.number(d)
+        check_range("port " + symbol, L.number(lo), default, L.number(hi), points)
+        if symbol not in PARAMETERS:
             continue
-        kind, start = PARAMETERS[name]
-        has = lambda p: lib.lilv_world_ask(world, param, port_property, L.uri(LV2 + p))
-        check(has(kind), "parameter %s: not marked lv2:%s" % (name, kind))
+        seen.add(symbol)
+        kind, start = PARAMETERS[symbol]
+        has = lambda p: lib.lilv_port_has_property(plugin, port, L.uri(LV2 + p))
+        check(has(kind), "port %s: not marked lv2:%s" % (symbol, kind))
         if kind == "enumeration":
-            check(has("integer"), "parameter %s: its values are indices, not marked lv2:integer" % name)
+            check(has("integer"), "port %s: its values are indices, not marked lv2:integer" % symbol)
         if isinstance(start, str):
             labels = [label for label, value in points if value == default]
-            check(labels == [start], "parameter %s: the default reads %s, the plug-in starts at %r" % (name, labels, start))
+            check(labels == [start], "port %s: the default reads %s, the plug-in starts at %r" % (symbol, labels, start))
         else:
-            check(default == start, "parameter %s: default %s, the plug-in starts at %s" % (name, default, start))
-    check(seen >= set(PARAMETERS), "parameters missing: %s" % sorted(set(PARAMETERS) - seen))
+            check(default == start, "port %s: default %s, the plug-in starts at %s" % (symbol, default, start))
+    check(seen >= set(PARAMETERS), "parameter ports missing: %s" % sorted(set(PARAMETERS) - seen))
+    # A host would show each parameter twice, once as a property it may never read back.
+    properties = L.nodes(lib.lilv_world_find_nodes(world, uri, L.uri(PATCH_WRITABLE), None))
+    check(not properties, "parameters published as patch properties too: %d" % len(properties))
 
     # What a host shows of the maker: addresses, never a path beside the description.
     email, homepage = lib.lilv_plugin_get_author_email(plugin), lib.lilv_plugin_get_author_homepage(plugin)

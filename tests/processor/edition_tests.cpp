@@ -30,7 +30,7 @@ TEST(Edition, OneProgramNoTailAnyLayout) {
   EXPECT_EQ(p.getNumPrograms(), 1);
   p.setCurrentProgram(3);
   EXPECT_EQ(p.getCurrentProgram(), 0);
-  EXPECT_EQ(p.getProgramName(0), "");
+  EXPECT_EQ(p.getProgramName(0), "Default");  // hosts list the program by its name
   EXPECT_EQ(p.getTailLengthSeconds(), 0.0);
   EXPECT_TRUE(p.hasEditor());
   ASSERT_EQ(p.getBusCount(true), 2);

@@ -1,0 +1,28 @@
+# Runs host tests as a user who has stale copies of the LV2 bundles installed in ~/.lv2, where lilv looks
+# first: the tests must load the build's bundles all the same. A stale copy is the bundle's description
+# under another doap:name, beside links to its binary and sound bank.
+#   cmake -DHOME_DIR=<dir> -DBUNDLES=<bundle;...> -DPROGRAM=<host tests> -DFILTER=<gtest filter> -P stale_lv2_copies.cmake
+file(REMOVE_RECURSE "${HOME_DIR}")
+foreach(bundle IN LISTS BUNDLES)
+  get_filename_component(name "${bundle}" NAME)
+  set(copy "${HOME_DIR}/.lv2/${name}")
+  file(MAKE_DIRECTORY "${copy}")
+  file(GLOB entries RELATIVE "${bundle}" "${bundle}/*")
+  foreach(entry IN LISTS entries)
+    if(entry STREQUAL "dsp.ttl")
+      file(READ "${bundle}/dsp.ttl" text)
+      string(REGEX REPLACE "doap:name \"([^\"]*)\"" "doap:name \"\\1 (stale copy)\"" text "${text}")
+      file(WRITE "${copy}/dsp.ttl" "${text}")
+    elseif(entry MATCHES "\\.ttl$")
+      file(COPY "${bundle}/${entry}" DESTINATION "${copy}")
+    else()
+      file(CREATE_LINK "${bundle}/${entry}" "${copy}/${entry}" SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+set(ENV{HOME} "${HOME_DIR}")
+execute_process(COMMAND "${PROGRAM}" "--gtest_filter=${FILTER}" RESULT_VARIABLE failed)
+file(REMOVE_RECURSE "${HOME_DIR}")
+if(failed)
+  message(FATAL_ERROR "host tests failed beside stale copies in ~/.lv2")
+endif()
