@@ -228,7 +228,7 @@ TEST_F(Link_test, ManyQuickSwitchesLeaveNothingBehind) {
 }
 
 TEST_F(Link_test, APeerThatNeverReadsNeitherBlocksTheBlockNorTheSwitch) {
-  const int listener = Listen_local(55555);
+  const int listener = lvnet_listen(55555, true);
   ASSERT_GE(listener, 0);
   const int small = 1024;
   setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);  // the accepted socket inherits it
@@ -263,7 +263,7 @@ TEST_F(Link_test, APeerThatNeverReadsNeitherBlocksTheBlockNorTheSwitch) {
 }
 
 TEST_F(Link_test, OnlyCompleteMessagesFromAHostileServerReachTheAudioSide) {
-  const int listener = Listen_local(55555);
+  const int listener = lvnet_listen(55555, true);
   ASSERT_GE(listener, 0);
   Peer server;
   Instance a;

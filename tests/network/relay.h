@@ -1,6 +1,6 @@
 #pragma once
-// Test servers on 127.0.0.1: the relay (checks each client's greeting, then forwards every frame unchanged
-// to the other clients) and a scripted peer (one client, raw bytes both ways). Both run bounded loops.
+// Test servers on 127.0.0.1: the forwarding server of the lirvane-relay program on a thread of its own,
+// and a scripted peer (one client, raw bytes both ways). Both run bounded loops.
 #include <netinet/in.h>
 
 #include <atomic>
@@ -10,23 +10,18 @@
 #include <vector>
 
 #include "network/frames.h"
-
-// A listening socket on 127.0.0.1; port 0 takes a free one. backlog as listen() takes it.
-int Listen_local(int port, int backlog = 8);
-int Port_of(int fd);
+#include "network/relay.h"
 
 class Relay {
  public:
-  explicit Relay(int port = 0);  // listens at once; forwards until destroyed
+  explicit Relay(int port = 0);  // listens on 127.0.0.1 at once; forwards until destroyed
   ~Relay();
-  int port;
-  std::atomic<int> clients{0};     // greeted clients now connected
-  std::atomic<int> refused{0};     // clients whose greeting was wrong
-  std::atomic<long> frames{0};     // frames forwarded (counted once per frame)
+  int port;  // -1 when it could not listen
+  lvnet_relay server;  // its counters: clients, refused, dropped, frames
+  std::atomic<int>& clients = server.clients;
+  std::atomic<int>& refused = server.refused;
 
  private:
-  void Run();
-  int listener;
   std::atomic<bool> stop{false};
   std::thread thread;
 };
