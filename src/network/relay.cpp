@@ -124,8 +124,10 @@ void lvnet_relay::Accept(Clock::time_point now) {
       close(fd);
       continue;
     }
-    const int one = 1;
+    const int one = 1, kept = int(lvnet_relay_queue);
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // live notes: every frame leaves at once
+    // What the system keeps for a client that does not read stays bounded too, so such a client is found.
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kept, sizeof kept);
     auto c = std::make_unique<lvnet_relay_client>();
     c->fd = fd;
     c->number = next_number++;
@@ -172,7 +174,7 @@ void lvnet_relay::Read(lvnet_relay_client& c, Clock::time_point now) {
       return;
     }
     c.greeted = true;
-    ++clients;
+    Log("client %ld joined (%d clients)", c.number, ++clients);
   }
   struct Check {
     lvnet_relay* relay;

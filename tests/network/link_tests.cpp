@@ -252,12 +252,7 @@ TEST(Link, RelayForwardsFramesToTheOthersOnly) {
 
   // A client with another greeting is turned away.
   Peer stranger;
-  stranger.fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(std::uint16_t(relay.port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(stranger.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_TRUE(stranger.Connect(relay.port));
   stranger.Write({'X', 'X', 'X', 'X', 'X', 'X', 'X', 0});
   for (int i = 0; i < 100 && relay.refused == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(relay.refused.load(), 1);

@@ -1,8 +1,12 @@
 #include "relay.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,4 +90,83 @@ void Peer::Reset() {
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
   close(fd);
   fd = -1;
+}
+
+bool Peer::Connect(int port, int receive_buffer) {
+  fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (receive_buffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(std::uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+bool Peer::Dropped(int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20) != 1) continue;
+    unsigned char buffer[8192];
+    if (recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
+  }
+  return false;
+}
+
+int Free_port() {
+  const int fd = lvnet_listen(0, true);
+  const int port = lvnet_port_of(fd);
+  close(fd);
+  return port;
+}
+
+Relay_program::Relay_program(const std::vector<std::string>& arguments) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  std::vector<char*> argv{const_cast<char*>(LIRVANE_RELAY_PROGRAM)};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  pid_t child;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid = child;
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  err = pipe_fds[0];
+}
+
+Relay_program::~Relay_program() {
+  Stop();
+  if (err >= 0) close(err);
+}
+
+bool Relay_program::Logged(const std::string& text, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (log.find(text) == std::string::npos && err >= 0 && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{err, POLLIN, 0};
+    if (poll(&p, 1, 20) != 1) continue;
+    char buffer[4096];
+    const ssize_t n = read(err, buffer, sizeof buffer);
+    if (n <= 0) break;  // it has ended
+    log.append(buffer, std::size_t(n));
+  }
+  return log.find(text) != std::string::npos;
+}
+
+int Relay_program::Stop() {
+  if (pid < 0) return -1;
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  pid = -1;
+  return -1;
 }

@@ -26,12 +26,35 @@ class Relay {
   std::thread thread;
 };
 
-// One accepted client of a listening socket, driven by the test.
+// The built lirvane-relay program, started with `arguments`; stopped (SIGTERM) when destroyed.
+class Relay_program {
+ public:
+  explicit Relay_program(const std::vector<std::string>& arguments);
+  ~Relay_program();
+  // Reads the program's standard error until `text` has come (true) or `ms` passed.
+  bool Logged(const std::string& text, int ms = 3000);
+  // Stops it (SIGTERM) and returns its exit status, or -1 when it did not end within 3 s.
+  int Stop();
+  std::string log;  // what it wrote so far
+
+ private:
+  int pid = -1;
+  int err = -1;  // the read end of its standard error
+};
+
+// A free port on 127.0.0.1 at the moment of asking.
+int Free_port();
+
+// One end of a connection driven by the test: a client accepted from a listening socket, or a client of
+// its own to a server on 127.0.0.1.
 struct Peer {
   int fd = -1;
   ~Peer();
   // Waits (bounded) for a client on `listener`; reads its 8 greeting bytes into `greeting`.
   bool Accept(int listener, std::string* greeting = nullptr);
+  bool Connect(int port, int receive_buffer = 0);  // a small buffer (set before connecting) fills soon
+  // Reads and forgets what comes until the other end closes (true) or `ms` passed (false).
+  bool Dropped(int ms);
   void Write(const std::vector<unsigned char>& bytes);
   // Reads until `count` whole frames have come or `ms` passed; returns the frames read, (id, payload). A
   // frame begun is finished by a later call.
