@@ -74,13 +74,42 @@ int lvnet_port_of(int fd) {
   return ntohs(reinterpret_cast<sockaddr_in*>(&a)->sin_port);
 }
 
+const char* lvnet_relay_feed(lvnet_relay_reader& r, const unsigned char* bytes, std::size_t n, lvnet_callback forward,
+                             void* user) {
+  r.completed = false;
+  std::size_t at = 0;
+  while (!r.greeted && at < n) {
+    r.greeting[r.have_greeting++] = char(bytes[at++]);
+    if (r.have_greeting < 8) continue;
+    if (std::memcmp(r.greeting, lvnet_greeting, 8) != 0) return "wrong greeting";
+    r.greeted = true;
+  }
+  struct Check {
+    lvnet_relay_reader* reader;
+    lvnet_callback forward;
+    void* user;
+    const char* drop;
+  } check{&r, forward, user, nullptr};
+  auto frame = [](void* k_, int id, const unsigned char* payload, unsigned long len) {
+    auto& k = *static_cast<Check*>(k_);
+    k.reader->completed = true;
+    if (k.drop) return;
+    if (id > lvnet_relay_max_id)
+      k.drop = "frame with an id above 10";
+    else if (!Whole_records(payload, len))
+      k.drop = "frame whose records run past its end";
+    else if (k.forward)
+      k.forward(k.user, id, payload, len);
+  };
+  unsigned oversize = 0;
+  if (lvnet_frames_feed(r.frames, bytes + at, n - at, frame, &check, &oversize) != 0) return "frame longer than 4096 bytes";
+  return check.drop;
+}
+
 struct lvnet_relay_client {
   int fd = -1;
-  long number = 0;                   // for the log
-  char greeting[8] = {};
-  std::size_t have_greeting = 0;
-  bool greeted = false;
-  lvnet_frames frames;
+  long number = 0;  // for the log
+  lvnet_relay_reader reader;
   std::vector<unsigned char> out;    // bytes waiting to be written to it
   std::chrono::steady_clock::time_point since;  // accepted, or the start of its unfinished frame
   std::chrono::steady_clock::time_point stuck;  // its last write progress, or its output's queueing
@@ -141,7 +170,7 @@ void lvnet_relay::Forward(lvnet_relay_client& from, int id, const unsigned char*
   const unsigned char head[4] = {static_cast<unsigned char>(id & 0xFF), static_cast<unsigned char>(id >> 8),
                                  static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>(n >> 8)};
   for (auto& c : list) {
-    if (c.get() == &from || !c->greeted || c->drop) continue;
+    if (c.get() == &from || !c->reader.greeted || c->drop) continue;
     if (c->out.size() + 4 + n > lvnet_relay_queue) {
       c->drop = "does not read what it is sent";
       continue;
@@ -164,41 +193,23 @@ void lvnet_relay::Read(lvnet_relay_client& c, Clock::time_point now) {
     c.drop = Left;
     return;
   }
-  std::size_t at = 0;
-  while (!c.greeted && at < std::size_t(n)) {
-    c.greeting[c.have_greeting++] = char(buffer[at++]);
-    if (c.have_greeting < 8) continue;
-    if (std::memcmp(c.greeting, lvnet_greeting, 8) != 0) {
-      ++refused;
-      c.drop = "wrong greeting";
-      return;
-    }
-    c.greeted = true;
-    Log("client %ld joined (%d clients)", c.number, ++clients);
-  }
-  struct Check {
+  const bool was_greeted = c.reader.greeted, was_partial = lvnet_frames_partial(c.reader.frames);
+  struct Forwarding {
     lvnet_relay* relay;
     lvnet_relay_client* from;
-    bool completed;
-  } check{this, &c, false};
-  auto frame = [](void* user, int id, const unsigned char* payload, unsigned long len) {
-    auto& k = *static_cast<Check*>(user);
-    k.completed = true;
-    if (k.from->drop) return;
-    if (id > lvnet_relay_max_id)
-      k.from->drop = "frame with an id above 10";
-    else if (!Whole_records(payload, len))
-      k.from->drop = "frame whose records run past its end";
-    else
-      k.relay->Forward(*k.from, id, payload, len);
-  };
-  const bool was_partial = lvnet_frames_partial(c.frames);
-  unsigned oversize = 0;
-  if (lvnet_frames_feed(c.frames, buffer + at, std::size_t(n) - at, frame, &check, &oversize) != 0)
-    c.drop = "frame longer than 4096 bytes";
+  } forwarding{this, &c};
+  c.drop = lvnet_relay_feed(
+      c.reader, buffer, std::size_t(n),
+      [](void* user, int id, const unsigned char* payload, unsigned long len) {
+        auto& f = *static_cast<Forwarding*>(user);
+        f.relay->Forward(*f.from, id, payload, len);
+      },
+      &forwarding);
+  if (!was_greeted && c.reader.greeted) Log("client %ld joined (%d clients)", c.number, ++clients);
+  if (!c.reader.greeted && c.drop) ++refused;
   // The frame now unfinished began with these bytes: it has lvnet_stall_ms from here to be whole, however
   // slowly its bytes come.
-  if (c.greeted && lvnet_frames_partial(c.frames) && (check.completed || !was_partial)) c.since = now;
+  if (c.reader.greeted && lvnet_frames_partial(c.reader.frames) && (c.reader.completed || !was_partial)) c.since = now;
 }
 
 bool lvnet_relay::Write(lvnet_relay_client& c, Clock::time_point now) {
@@ -219,7 +230,7 @@ bool lvnet_relay::Write(lvnet_relay_client& c, Clock::time_point now) {
 }
 
 void lvnet_relay::Drop(lvnet_relay_client& c) {
-  if (c.greeted) {
+  if (c.reader.greeted) {
     --clients;
     if (c.drop != Left) ++dropped;
   }
@@ -244,9 +255,9 @@ void lvnet_relay::Step(int ms) {
   const auto stall = std::chrono::milliseconds(lvnet_stall_ms);
   for (auto& c : list) {
     if (c->drop || !Write(*c, now)) continue;
-    if (!c->greeted && now - c->since > stall)
+    if (!c->reader.greeted && now - c->since > stall)
       c->drop = "no greeting";
-    else if (lvnet_frames_partial(c->frames) && now - c->since > stall)
+    else if (lvnet_frames_partial(c->reader.frames) && now - c->since > stall)
       c->drop = "frame left unfinished";
     else if (!c->out.empty() && now - c->stuck > stall)
       c->drop = "does not read what it is sent";

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "network/frames.h"
+
 constexpr int lvnet_relay_clients = 64;           // clients served at once; more are turned away
 constexpr std::size_t lvnet_relay_queue = 65536;  // bytes that may wait for one client
 
@@ -18,6 +20,20 @@ constexpr std::size_t lvnet_relay_queue = 65536;  // bytes that may wait for one
 int lvnet_listen(int port, bool loopback, int backlog = 16);
 // The port a bound socket listens on.
 int lvnet_port_of(int fd);
+
+// What one client has sent so far: its greeting, then its frames, checked as they complete.
+struct lvnet_relay_reader {
+  char greeting[8] = {};
+  std::size_t have_greeting = 0;
+  bool greeted = false;
+  lvnet_frames frames;
+  bool completed = false;  // a frame was completed by the last feed
+};
+// Feeds bytes from the client: forward(user, id, payload, n) for each whole frame that follows the format.
+// Returns null, or why the client is to be dropped (a greeting other than lvnet_greeting, a frame longer
+// than lvnet_frame_max, an id above 10, a record running past its frame); the reader is then not fed again.
+const char* lvnet_relay_feed(lvnet_relay_reader& r, const unsigned char* bytes, std::size_t n, lvnet_callback forward,
+                             void* user);
 
 struct lvnet_relay_client;
 

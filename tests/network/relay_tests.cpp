@@ -134,13 +134,17 @@ TEST(Relay, ClientsThatStallAreDroppedAfterTheStallTime) {
   const Bytes note = {0, 3, 0x90, 60, 100};
   Bytes many;
   while (many.size() + note.size() <= lvnet_frame_max) many.insert(many.end(), note.begin(), note.end());
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(lvnet_send(two.a, 1, many.data(), many.size()), 1);
+  // Each frame waits for the reader to have it, so only the one that does not read falls behind.
+  for (std::size_t i = 0; i < 100; ++i) {
+    ASSERT_EQ(lvnet_send(two.a, 1, many.data(), many.size()), 1);
+    ASSERT_TRUE(Eventually([&] {
+      std::lock_guard<std::mutex> lock(two.rb.mtx);
+      return two.rb.frames.size() == i + 3;
+    }));
+  }
   EXPECT_TRUE(Eventually([&] { return relay.clients == 2; }));
-  EXPECT_TRUE(Eventually([&] {
-    std::lock_guard<std::mutex> lock(two.rb.mtx);
-    return two.rb.frames.size() == 102;
-  }));
   EXPECT_EQ(relay.server.dropped.load(), 2);
+  EXPECT_TRUE(two.Still_talking(2));
 }
 
 // The program as tools/install.sh installs it, on a port of its own.
