@@ -205,7 +205,7 @@ void lvnet_relay::Read(lvnet_relay_client& c, Clock::time_point now) {
         f.relay->Forward(*f.from, id, payload, len);
       },
       &forwarding);
-  if (!was_greeted && c.reader.greeted) Log("client %ld joined (%d clients)", c.number, ++clients);
+  if (!was_greeted && c.reader.greeted) Log("client %ld joined (%d connected)", c.number, ++clients);
   if (!c.reader.greeted && c.drop) ++refused;
   // The frame now unfinished began with these bytes: it has lvnet_stall_ms from here to be whole, however
   // slowly its bytes come.

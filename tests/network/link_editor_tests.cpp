@@ -130,7 +130,7 @@ TEST_F(Linked_editors, TwoPlayersThroughTheRelayProgram) {
   Join(*b.p->p_com, "1");
   Deliver();
   testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(relay.Logged("(2 clients)")) << relay.log;
+  ASSERT_TRUE(relay.Logged("(2 connected)")) << relay.log;
   Tick();
   b.p->p_com->timerCallback(0);  // the mutes reach the audio sides
   ASSERT_NE(hub().Tuning_s_EC, nullptr);

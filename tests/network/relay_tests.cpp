@@ -154,7 +154,7 @@ TEST(Relay_program, LinksTwoClientsOnItsPortAndDropsTheBadOnes) {
   ASSERT_TRUE(relay.Logged("listening on port " + std::to_string(port))) << relay.log;
   Two_clients two(port);
   ASSERT_TRUE(two.a && two.b);
-  ASSERT_TRUE(relay.Logged("(2 clients)")) << relay.log;
+  ASSERT_TRUE(relay.Logged("(2 connected)")) << relay.log;
   EXPECT_TRUE(two.Still_talking(0));
   int n = 1;
   for (const auto& c : bad_clients) {
