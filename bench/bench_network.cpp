@@ -81,10 +81,10 @@ void BM_Link_disconnect_stalled(benchmark::State& state) {
   std::vector<double> us;
   for (auto _ : state) {
     state.PauseTiming();
-    const int listener = Listen_local(0);
+    const int listener = lvnet_listen(0, true);
     Peer peer;
     std::thread accept([&] { peer.Accept(listener); });
-    lvnet_conn* c = lvnet_init("127.0.0.1", std::to_string(Port_of(listener)).c_str(), nullptr, nullptr);
+    lvnet_conn* c = lvnet_init("127.0.0.1", std::to_string(lvnet_port_of(listener)).c_str(), nullptr, nullptr);
     accept.join();
     std::thread writer([c] {
       const std::vector<unsigned char> bytes(4000, 1);

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-20}
-targets=${FUZZ_TARGETS:-"lists bank settings midi state composition network_frames network_records temperament_file"}
+targets=${FUZZ_TARGETS:-"lists bank settings midi state composition network_frames network_records relay temperament_file"}
 export CCACHE_BASEDIR=$root CCACHE_SLOPPINESS=time_macros
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

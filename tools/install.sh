@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # On a fresh Debian 12 machine: installs the packages, builds, installs the plug-ins into the user's VST3 and
-# LV2 folders and the Standalone applications into ~/.local/share/lirvane (linked from ~/.local/bin), then
-# starts the Standalone Synth edition.
+# LV2 folders, the Standalone applications into ~/.local/share/lirvane (linked from ~/.local/bin) and the
+# forwarding server lirvane-relay into ~/.local/bin, then starts the Standalone Synth edition. Each bundle
+# and Standalone folder carries the user's guide (guide.html) that the panel's "Help" opens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_packages.sh
@@ -17,5 +18,7 @@ for e in Lirvane_Analyzer Lirvane_DovoZO Lirvane_Synth; do
   cp -r "$art/Standalone" "$apps/$e"
   ln -sf "$apps/$e/$e" ~/.local/bin/"$e"
 done
-echo "installed into ~/.vst3, ~/.lv2 and $apps"
+install -m 755 build/src/network/lirvane-relay ~/.local/bin/lirvane-relay
+echo "installed into ~/.vst3, ~/.lv2, $apps and ~/.local/bin (lirvane-relay)"
+echo "the user's guide: $apps/Lirvane_Synth/guide.html"
 exec "$apps/Lirvane_Synth/Lirvane_Synth"

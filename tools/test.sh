@@ -14,6 +14,8 @@ failed() {
   exit 1
 }
 
+# The package list installed must leave a musician's JACK 2 in place.
+tools/check_jack_kept.sh
 tools/build.sh
 xvfb-run -a -s "-screen 0 3200x3400x24 -noreset" \
   ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600 -LE host || failed build

@@ -4,9 +4,11 @@
 // Start_Loop_Sender) are defined with them (link_plugin.cpp).
 #include <string>
 
+#include "network/lvnet.h"
+
 class Com;
 
-constexpr const char* EC_port = "55555";  // the forwarding server's port
+constexpr const char* EC_port = lvnet_port;  // the forwarding server's port
 
 // The link's calls into the hub: the link switch and the two id combos, which a connect or a disconnect
 // sets, and the users window. The plug-in installs its table when it has a hub; any entry may be null,

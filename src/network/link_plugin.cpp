@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "gui/com.h"
+#include "gui/model_text.h"
 #include "network/link.h"
 #include "network/lvnet.h"
 #include "network/records.h"
@@ -16,8 +17,6 @@
 void (*Link_wake_sender)(EC_Sender*) = [](EC_Sender* sender) { sender->Wake(); };
 const link_hub_ops* link_hub = nullptr;
 
-// The users window and its document come with the floating windows; until then the users text is kept
-// in s_EC only.
 const link_hub_ops link_hub_plugin = {
     [](Com* c, int on) {
       if (c->Tuning_opt_external_connect)
@@ -27,7 +26,9 @@ const link_hub_ops link_hub_plugin = {
       for (juce::ComboBox* b : {c->Tuning_id_input, c->Tuning_id_output})
         if (b) b->setEnabled(enable);
     },
-    nullptr,
+    [](Com* c, const std::string& text) {
+      if (c->Tuning_s_EC) c->doc_Tuning_s_EC.replaceAllContent(Model_text(text));
+    },
 };
 
 namespace {
@@ -58,7 +59,8 @@ void Switched_off(Tuning& t) {
 void EC_Reception(void* user, int id, const unsigned char* payload, unsigned long n) {
   auto& p = *static_cast<Processor*>(user);
   Tuning& t = *p.tuning;
-  const EC_inbox inbox{&p.tuning1->EC_in, &p.tuning1->mtx_EC_in, &t.L_EC_names, &t.mtx_EC_names, &t.EC_dropped};
+  const EC_inbox inbox{&p.tuning1->EC_in, &p.tuning1->mtx_EC_in, &t.L_EC_names, &t.mtx_EC_names,
+                        &t.EC_dropped_midi, &t.EC_dropped_names};
   EC_file_frame(inbox, t.id_input.load(), t.id_output.load(), id, payload, std::size_t(n));
 }
 
@@ -144,10 +146,17 @@ void Tuning::EC_tick(int tick) {
     Switched_off(*this);
     std::cout << "EC connection lost." << std::endl;
   }
-  const unsigned dropped = EC_dropped.load();
-  if (dropped != EC_dropped_shown) {
-    std::cout << "EC: " << dropped - EC_dropped_shown << " received messages or names dropped (list full)" << std::endl;
-    EC_dropped_shown = dropped;
+  // What the receiver dropped, told at most once a second: a flood of frames makes one line a second.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - EC_dropped_report >= std::chrono::seconds(1)) {
+    const unsigned midi = EC_dropped_midi.load(), names = EC_dropped_names.load();
+    const std::string line = EC_dropped_text(midi - EC_dropped_midi_shown, names - EC_dropped_names_shown);
+    if (!line.empty()) {
+      std::cout << line << std::endl;
+      EC_dropped_midi_shown = midi;
+      EC_dropped_names_shown = names;
+      EC_dropped_report = now;
+    }
   }
   if (tick % 40 != 0 || opt_external_connect != 1) return;
   EC_send_name();

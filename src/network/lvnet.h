@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 
+constexpr const char* lvnet_port = "55555";    // the forwarding server's port
 constexpr std::size_t lvnet_frame_max = 4096;  // payload bytes of one frame
 constexpr int lvnet_stall_ms = 2000;           // connect per address, unfinished frame, stalled write
 constexpr int lvnet_poll_ms = 100;             // receiver's poll round

@@ -101,22 +101,37 @@ void EC_file_frame(const EC_inbox& inbox, int id_input, int id_output, int sende
   if (id_input == 10 || (id_input < 10 && id_input != sender) || n == 0) return;
   Filing f{sender != id_output, {}, {}};
   EC_walk(payload, n, File_record, &f);
-  unsigned dropped = 0;
+  unsigned dropped_midi = 0, dropped_names = 0;
   if (!f.midi.empty() && inbox.midi && inbox.mtx_midi) {
     std::lock_guard<std::mutex> lock(*inbox.mtx_midi);
     for (auto& m : f.midi) {
       if (inbox.midi->size() < EC_in_limit)
         inbox.midi->push_back(std::move(m));
       else
-        ++dropped;
+        ++dropped_midi;
     }
   }
   if (!f.names.empty() && inbox.names && inbox.mtx_names) {
     std::lock_guard<std::mutex> lock(*inbox.mtx_names);
     for (auto& s : f.names)
-      if (!EC_enter_name(*inbox.names, std::move(s))) ++dropped;
+      if (!EC_enter_name(*inbox.names, std::move(s))) ++dropped_names;
   }
-  if (dropped && inbox.dropped) inbox.dropped->fetch_add(dropped);
+  if (dropped_midi && inbox.dropped_midi) inbox.dropped_midi->fetch_add(dropped_midi);
+  if (dropped_names && inbox.dropped_names) inbox.dropped_names->fetch_add(dropped_names);
+}
+
+std::string EC_dropped_text(unsigned midi, unsigned names) {
+  auto count = [](unsigned n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+  };
+  std::string what;
+  if (midi) what = count(midi, "received MIDI message", "received MIDI messages") + " dropped (list full)";
+  if (names) {
+    if (!what.empty()) what += ", ";
+    what += count(names, "musician", "musicians") + " not listed (list of " + std::to_string(EC_names_limit) +
+            " full)";
+  }
+  return what.empty() ? what : "EC: " + what;
 }
 
 bool EC_enter_name(EC_name_list& names, std::string text) {

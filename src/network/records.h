@@ -41,12 +41,17 @@ struct EC_inbox {
   std::mutex* mtx_midi = nullptr;
   EC_name_list* names = nullptr;
   std::mutex* mtx_names = nullptr;
-  std::atomic<unsigned>* dropped = nullptr;  // messages and names not taken because their list was full
+  std::atomic<unsigned>* dropped_midi = nullptr;   // messages not taken: the audio side's list was full
+  std::atomic<unsigned>* dropped_names = nullptr;  // new musicians not listed: the list was full
 };
 // Files one frame from `sender`: id_input 10 takes nothing, 0..9 only that sender, 11 and above everyone;
 // MIDI carrying one's own id_output is never taken; invalid records are skipped.
 void EC_file_frame(const EC_inbox& inbox, int id_input, int id_output, int sender, const unsigned char* payload,
                    std::size_t n);
+
+// The report of what the receiver dropped since the last one ("EC: 3 received MIDI messages dropped (list
+// full)"); empty when nothing was.
+std::string EC_dropped_text(unsigned midi, unsigned names);
 
 // A received name: an equal entry gets age 0, a new one is appended with age 0 while the list has room.
 // Returns false when it was dropped. Caller holds the list's mutex.

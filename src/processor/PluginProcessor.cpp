@@ -13,6 +13,7 @@
 #include "network/records.h"
 #include "network/sender.h"
 #include "processor/PluginEditor.h"
+#include "processor/bundle_resources.h"
 #include "processor/composer_plugin.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
@@ -46,15 +47,11 @@ void Mark_dependents(Tuning& t) {
   }
 }
 
-// The engine reads its sound bank from the bundle's own resources folder (VST3: Contents/Resources; LV2:
-// the bundle itself; Standalone: the folder of the executable, where the build puts it) and writes its log
-// under the user's application data.
+// The engine reads its sound bank from the bundle's own resources folder and writes its log under the
+// user's application data.
 const aplug_ops* Engine_with_resources() {
   static const bool dirs_set = [] {
-    const auto binary = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-    auto folder = binary.getParentDirectory();
-    if (folder.getParentDirectory().getFileName() == "Contents")
-      folder = folder.getParentDirectory().getChildFile("Resources");
+    const auto folder = Bundle_resources();
     const auto user = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
     if (*appdata_sysdir() == '\0')  // a test may have pointed the engine elsewhere
       appdata_setdirs(folder.getFullPathName().toRawUTF8(), user.getFullPathName().toRawUTF8());

@@ -6,6 +6,7 @@
 // instance's lattice copy, which the controls, host parameters and state loader change and the manager
 // copies to the audio side. A persisted setting's field is its key without "Tuning_".
 #include <atomic>
+#include <chrono>
 #include <istream>
 #include <ostream>
 #include <cstdint>
@@ -247,8 +248,10 @@ class Tuning {
   std::vector<std::pair<std::string, int>> L_EC_names;  // (name, age) of the musicians heard
   std::mutex mtx_EC_names;
   std::string s_EC = "no message yet";  // the users text
-  std::atomic<unsigned> EC_dropped{0};  // received messages and names not taken: their list was full
-  unsigned EC_dropped_shown = 0;
+  // What the receiver could not take (a list full), and how much of it the last report told.
+  std::atomic<unsigned> EC_dropped_midi{0}, EC_dropped_names{0};
+  unsigned EC_dropped_midi_shown = 0, EC_dropped_names_shown = 0;
+  std::chrono::steady_clock::time_point EC_dropped_report{};  // when that report came
   Midi_list EC_in;  // MIDI received over the link
   std::mutex mtx_EC_in;
   std::atomic<lvnet_conn*> EC_x{nullptr};  // the connection while connected

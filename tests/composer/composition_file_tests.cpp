@@ -2,6 +2,9 @@
 // each refused at its line with the graphs of the last good read kept.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "../tuning/alert_recorder.h"
 #include "composer_fixture.h"
 
@@ -31,6 +34,26 @@ TEST_F(Files, StatesSortedByNumberTransitionsByIndexColumnsNormalised) {
   EXPECT_EQ(g.L_visits, (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(g.duree, 1.0);
   EXPECT_EQ(g.vel, 100);
+}
+
+// The example of the user's guide reads as the guide says it does.
+TEST_F(Files, TheGuidesExampleReadsAsTheGuideSays) {
+  std::ifstream in(LIRVANE_GUIDE);
+  const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t start = guide.find("<pre>Duree totale");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = guide.find("</pre>", start);
+  const Composition c = Parse(guide.substr(start + 5, end - start - 5));
+  ASSERT_EQ(c.graphs.size(), 1u);
+  const Markov_graph& g = c.graphs[0];
+  EXPECT_EQ(c.t_final, 40);
+  EXPECT_EQ(g.ch, 0);
+  ASSERT_EQ(g.L_etats.size(), 2u);
+  EXPECT_EQ(g.L_etats[0], (std::vector<std::string>{"n C5 90 1", "r 0.5"}));
+  EXPECT_EQ(g.L_etats[1], (std::vector<std::string>{"n E5", "n G5 80 2"}));
+  EXPECT_DOUBLE_EQ(g.P_trans[1][0], 0.5);  // state 0 goes on or stays, with even chances
+  EXPECT_DOUBLE_EQ(g.P_trans[0][0], 0.5);
+  EXPECT_DOUBLE_EQ(g.P_trans[0][1], 1.0);  // state 1 always comes back
 }
 
 TEST_F(Files, StateLinesAndListEnds) {

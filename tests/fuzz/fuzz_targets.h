@@ -13,6 +13,7 @@ int fuzz_state(const uint8_t *data, size_t size);     // the plug-in state, guar
 int fuzz_composition(const uint8_t *data, size_t size);      // the composer's composition file
 int fuzz_network_frames(const uint8_t *data, size_t size);   // the link's frame reader, on a cut stream
 int fuzz_network_records(const uint8_t *data, size_t size);  // the link's record walk of one frame
+int fuzz_relay(const uint8_t *data, size_t size);            // the forwarding server's reading of a client
 int fuzz_temperament_file(const uint8_t *data, size_t size); // the temperament-list file's import
 
 // The bank folder the targets read (the build's default bank).

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Replay,
                                          Target{"settings", fuzz_settings}, Target{"midi", fuzz_midi},
                                          Target{"composition", fuzz_composition},
                                          Target{"network_frames", fuzz_network_frames},
+                                         Target{"relay", fuzz_relay},
                                          Target{"network_records", fuzz_network_records},
                                          Target{"temperament_file", fuzz_temperament_file}),
                          [](const testing::TestParamInfo<Target> &info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Starts a built Standalone application for a moment and fails when its engine did not find the sound bank
-# that the build put beside it. Exits 77 (skipped) without an X display.
+# Starts a built Standalone application for a moment, as tools/install.sh installs it (by its bare name,
+# through a link on the search path, from another folder), and fails when its engine did not find the sound
+# bank that the build put beside it. Exits 77 (skipped) without an X display.
 exe="$1"
 [ -n "$DISPLAY" ] || { echo "needs an X display (run under xvfb-run)"; exit 77; }
 [ -x "$exe" ] || { echo "no such application: $exe"; exit 1; }
@@ -16,7 +17,8 @@ cat > "$home/.config/$(basename "$exe").settings" <<'EOF'
   <VALUE name="windowY" val="2500"/>
 </PROPERTIES>
 EOF
-out=$(HOME="$home" timeout -s INT 4 "$exe" 2>&1)
+mkdir "$home/bin" && ln -s "$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")" "$home/bin/"
+out=$(cd "$home" && HOME="$home" PATH="$home/bin:$PATH" timeout -s INT 4 "$(basename "$exe")" 2>&1)
 rm -rf "$home"
 if echo "$out" | grep -q "can't read"; then
   echo "$out"

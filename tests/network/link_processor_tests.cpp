@@ -228,7 +228,7 @@ TEST_F(Link_test, ManyQuickSwitchesLeaveNothingBehind) {
 }
 
 TEST_F(Link_test, APeerThatNeverReadsNeitherBlocksTheBlockNorTheSwitch) {
-  const int listener = Listen_local(55555);
+  const int listener = lvnet_listen(55555, true);
   ASSERT_GE(listener, 0);
   const int small = 1024;
   setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);  // the accepted socket inherits it
@@ -263,7 +263,7 @@ TEST_F(Link_test, APeerThatNeverReadsNeitherBlocksTheBlockNorTheSwitch) {
 }
 
 TEST_F(Link_test, OnlyCompleteMessagesFromAHostileServerReachTheAudioSide) {
-  const int listener = Listen_local(55555);
+  const int listener = lvnet_listen(55555, true);
   ASSERT_GE(listener, 0);
   Peer server;
   Instance a;
@@ -292,4 +292,20 @@ TEST_F(Link_test, OnlyCompleteMessagesFromAHostileServerReachTheAudioSide) {
   a.p->tuning->EC_tick(2);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("EC connection lost."), std::string::npos);
   close(listener);
+}
+
+TEST_F(Link_test, TheDroppedLineSaysWhatAndComesAtMostOnceASecond) {
+  Instance a;
+  std::vector<unsigned char> notes;  // 300 notes in one frame: more than the audio side's list holds
+  for (int i = 0; i < 300; ++i) notes.insert(notes.end(), {0, 3, 0x90, static_cast<unsigned char>(i % 128), 100});
+  auto line_after_flood = [&](int tick) {
+    EC_Reception(a.p.get(), 3, notes.data(), notes.size());
+    testing::internal::CaptureStdout();
+    a.p->tuning->EC_tick(tick);
+    return testing::internal::GetCapturedStdout();
+  };
+  EXPECT_EQ(line_after_flood(1), "EC: 44 received MIDI messages dropped (list full)\n");
+  EXPECT_EQ(line_after_flood(2), "") << "a second line within the second";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  EXPECT_EQ(line_after_flood(3), "EC: 600 received MIDI messages dropped (list full)\n") << "both floods since";
 }

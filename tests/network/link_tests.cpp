@@ -52,7 +52,7 @@ bool Wait_dead(const lvnet_conn* c, int ms) {
 // A connection of the module to a scripted peer.
 struct Linked : testing::Test {
   Log_lines log;
-  int listener = Listen_local(0);
+  int listener = lvnet_listen(0, true);
   Peer peer;
   Received received;
   lvnet_conn* c = nullptr;
@@ -64,7 +64,7 @@ struct Linked : testing::Test {
     setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
     std::string greeting;
     std::thread accept([&] { peer.Accept(listener, &greeting); });
-    c = lvnet_init("127.0.0.1", std::to_string(Port_of(listener)).c_str(), Received::Callback, &received);
+    c = lvnet_init("127.0.0.1", std::to_string(lvnet_port_of(listener)).c_str(), Received::Callback, &received);
     accept.join();
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(greeting, std::string(lvnet_greeting, 8));
@@ -205,22 +205,22 @@ TEST_F(Linked, DisconnectWakesAWriterStalledOnThePeer) {
 
 TEST(Link, ConnectFailuresAreReportedNotHung) {
   Log_lines log;
-  const int probe = Listen_local(0);
-  const std::string closed = std::to_string(Port_of(probe));
+  const int probe = lvnet_listen(0, true);
+  const std::string closed = std::to_string(lvnet_port_of(probe));
   close(probe);  // nobody listens there now
   EXPECT_EQ(lvnet_init("127.0.0.1", closed.c_str(), nullptr, nullptr), nullptr);
   EXPECT_TRUE(log.Has("lvnet_connect: connect: "));
   EXPECT_TRUE(log.Has("lvnet_connect: failed to connect"));
 
   // A listener that never accepts, its backlog filled by clients that wait.
-  const int full = Listen_local(0, 0);
-  const std::string port = std::to_string(Port_of(full));
+  const int full = lvnet_listen(0, true, 0);
+  const std::string port = std::to_string(lvnet_port_of(full));
   std::vector<int> waiting;
   for (int i = 0; i < 8; ++i) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_port = htons(std::uint16_t(Port_of(full)));
+    a.sin_port = htons(std::uint16_t(lvnet_port_of(full)));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     waiting.push_back(fd);
@@ -252,12 +252,7 @@ TEST(Link, RelayForwardsFramesToTheOthersOnly) {
 
   // A client with another greeting is turned away.
   Peer stranger;
-  stranger.fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(std::uint16_t(relay.port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(stranger.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_TRUE(stranger.Connect(relay.port));
   stranger.Write({'X', 'X', 'X', 'X', 'X', 'X', 'X', 0});
   for (int i = 0; i < 100 && relay.refused == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(relay.refused.load(), 1);

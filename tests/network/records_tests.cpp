@@ -13,8 +13,8 @@ struct Inbox {
   std::mutex mtx_midi;
   EC_name_list names;
   std::mutex mtx_names;
-  std::atomic<unsigned> dropped{0};
-  const EC_inbox box{&midi, &mtx_midi, &names, &mtx_names, &dropped};
+  std::atomic<unsigned> dropped_midi{0}, dropped_names{0};
+  const EC_inbox box{&midi, &mtx_midi, &names, &mtx_names, &dropped_midi, &dropped_names};
   void File(int id_input, int id_output, int sender, const Bytes& payload) {
     EC_file_frame(box, id_input, id_output, sender, payload.data(), payload.size());
   }
@@ -113,7 +113,19 @@ TEST(Records, ListsAreCappedAndTheExcessCounted) {
     in.File(11, 0, 3, p);
   }
   EXPECT_EQ(in.names.size(), EC_names_limit);
-  EXPECT_EQ(in.dropped.load(), 300 - EC_in_limit + 70 - EC_names_limit);
+  EXPECT_EQ(in.dropped_midi.load(), 300 - EC_in_limit);
+  EXPECT_EQ(in.dropped_names.load(), 70 - EC_names_limit);
+}
+
+TEST(Records, TheDroppedReportNamesWhatWasDropped) {
+  const std::pair<std::pair<unsigned, unsigned>, const char*> cases[] = {
+      {{0, 0}, ""},
+      {{1, 0}, "EC: 1 received MIDI message dropped (list full)"},
+      {{44, 0}, "EC: 44 received MIDI messages dropped (list full)"},
+      {{0, 6}, "EC: 6 musicians not listed (list of 64 full)"},
+      {{3, 1}, "EC: 3 received MIDI messages dropped (list full), 1 musician not listed (list of 64 full)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EC_dropped_text(c.first.first, c.first.second), c.second);
 }
 
 TEST(Records, AppendStopsAtTheRecordAndBufferLimits) {

@@ -1,8 +1,12 @@
 #include "relay.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,28 +15,6 @@
 
 #include "network/frames.h"
 #include "network/lvnet.h"
-
-int Listen_local(int port, int backlog) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(std::uint16_t(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, backlog) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-int Port_of(int fd) {
-  sockaddr_in a{};
-  socklen_t n = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  return ntohs(a.sin_port);
-}
 
 std::vector<unsigned char> Header(int id, unsigned n) {
   return {static_cast<unsigned char>(id & 0xFF), static_cast<unsigned char>(id >> 8),
@@ -47,86 +29,17 @@ std::vector<unsigned char> Frame(int id, const std::vector<unsigned char>& paylo
   return f;
 }
 
-Relay::Relay(int port_) : listener(Listen_local(port_)) {
-  port = listener >= 0 ? Port_of(listener) : -1;
-  if (listener >= 0) thread = std::thread([this] { Run(); });
+Relay::Relay(int port_) : server(lvnet_listen(port_, true)) {
+  port = server.Port();
+  if (port >= 0)
+    thread = std::thread([this] {
+      while (!stop) server.Step(20);
+    });
 }
 
 Relay::~Relay() {
   stop = true;
   if (thread.joinable()) thread.join();
-  if (listener >= 0) close(listener);
-}
-
-void Relay::Run() {
-  struct Client {
-    int fd;
-    std::string greeting;
-    bool greeted;
-    lvnet_frames frames;
-  };
-  std::vector<Client*> list;
-  struct Forward {
-    Relay* relay;
-    std::vector<Client*>* list;
-    Client* from;
-  };
-  auto deliver = [](void* user, int id, const unsigned char* payload, unsigned long n) {
-    auto& f = *static_cast<Forward*>(user);
-    std::vector<unsigned char> frame = Header(id, unsigned(n));
-    frame.insert(frame.end(), payload, payload + n);
-    for (Client* c : *f.list)
-      if (c != f.from && c->greeted) (void)!send(c->fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-    ++f.relay->frames;
-  };
-  while (!stop) {
-    std::vector<pollfd> p{{listener, POLLIN, 0}};
-    for (Client* c : list) p.push_back({c->fd, POLLIN, 0});
-    if (poll(p.data(), p.size(), 20) <= 0) continue;
-    if (p[0].revents & POLLIN) {
-      const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) list.push_back(new Client{fd, {}, false, {}});
-    }
-    for (std::size_t i = 1; i < p.size(); ++i) {
-      if (!p[i].revents) continue;
-      Client* c = list[i - 1];
-      unsigned char buffer[8192];
-      const ssize_t n = recv(c->fd, buffer, sizeof buffer, MSG_DONTWAIT);
-      bool drop = n <= 0;
-      std::size_t at = 0;
-      while (!drop && !c->greeted && at < std::size_t(n)) {
-        c->greeting += char(buffer[at++]);
-        if (c->greeting.size() < 8) continue;
-        c->greeted = c->greeting.compare(0, 8, lvnet_greeting, 8) == 0;
-        if (!c->greeted) {
-          ++refused;
-          drop = true;
-        } else {
-          ++clients;
-        }
-      }
-      if (!drop && c->greeted) {
-        Forward f{this, &list, c};
-        drop = lvnet_frames_feed(c->frames, buffer + at, std::size_t(n) - at, deliver, &f, nullptr) != 0;
-      }
-      if (drop) {
-        if (c->greeted) --clients;
-        close(c->fd);
-        c->fd = -1;
-      }
-    }
-    for (auto it = list.begin(); it != list.end();)
-      if ((*it)->fd < 0) {
-        delete *it;
-        it = list.erase(it);
-      } else {
-        ++it;
-      }
-  }
-  for (Client* c : list) {
-    close(c->fd);
-    delete c;
-  }
 }
 
 Peer::~Peer() {
@@ -177,4 +90,83 @@ void Peer::Reset() {
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
   close(fd);
   fd = -1;
+}
+
+bool Peer::Connect(int port, int receive_buffer) {
+  fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (receive_buffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(std::uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+bool Peer::Dropped(int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20) != 1) continue;
+    unsigned char buffer[8192];
+    if (recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
+  }
+  return false;
+}
+
+int Free_port() {
+  const int fd = lvnet_listen(0, true);
+  const int port = lvnet_port_of(fd);
+  close(fd);
+  return port;
+}
+
+Relay_program::Relay_program(const std::vector<std::string>& arguments) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  std::vector<char*> argv{const_cast<char*>(LIRVANE_RELAY_PROGRAM)};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  pid_t child;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid = child;
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  err = pipe_fds[0];
+}
+
+Relay_program::~Relay_program() {
+  Stop();
+  if (err >= 0) close(err);
+}
+
+bool Relay_program::Logged(const std::string& text, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (log.find(text) == std::string::npos && err >= 0 && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{err, POLLIN, 0};
+    if (poll(&p, 1, 20) != 1) continue;
+    char buffer[4096];
+    const ssize_t n = read(err, buffer, sizeof buffer);
+    if (n <= 0) break;  // it has ended
+    log.append(buffer, std::size_t(n));
+  }
+  return log.find(text) != std::string::npos;
+}
+
+int Relay_program::Stop() {
+  if (pid < 0) return -1;
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  pid = -1;
+  return -1;
 }

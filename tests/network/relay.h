@@ -1,6 +1,6 @@
 #pragma once
-// Test servers on 127.0.0.1: the relay (checks each client's greeting, then forwards every frame unchanged
-// to the other clients) and a scripted peer (one client, raw bytes both ways). Both run bounded loops.
+// Test servers on 127.0.0.1: the forwarding server of the lirvane-relay program on a thread of its own,
+// and a scripted peer (one client, raw bytes both ways). Both run bounded loops.
 #include <netinet/in.h>
 
 #include <atomic>
@@ -10,33 +10,51 @@
 #include <vector>
 
 #include "network/frames.h"
-
-// A listening socket on 127.0.0.1; port 0 takes a free one. backlog as listen() takes it.
-int Listen_local(int port, int backlog = 8);
-int Port_of(int fd);
+#include "network/relay.h"
 
 class Relay {
  public:
-  explicit Relay(int port = 0);  // listens at once; forwards until destroyed
+  explicit Relay(int port = 0);  // listens on 127.0.0.1 at once; forwards until destroyed
   ~Relay();
-  int port;
-  std::atomic<int> clients{0};     // greeted clients now connected
-  std::atomic<int> refused{0};     // clients whose greeting was wrong
-  std::atomic<long> frames{0};     // frames forwarded (counted once per frame)
+  int port;  // -1 when it could not listen
+  lvnet_relay server;  // its counters: clients, refused, dropped, frames
+  std::atomic<int>& clients = server.clients;
+  std::atomic<int>& refused = server.refused;
 
  private:
-  void Run();
-  int listener;
   std::atomic<bool> stop{false};
   std::thread thread;
 };
 
-// One accepted client of a listening socket, driven by the test.
+// The built lirvane-relay program, started with `arguments`; stopped (SIGTERM) when destroyed.
+class Relay_program {
+ public:
+  explicit Relay_program(const std::vector<std::string>& arguments);
+  ~Relay_program();
+  // Reads the program's standard error until `text` has come (true) or `ms` passed.
+  bool Logged(const std::string& text, int ms = 3000);
+  // Stops it (SIGTERM) and returns its exit status, or -1 when it did not end within 3 s.
+  int Stop();
+  std::string log;  // what it wrote so far
+
+ private:
+  int pid = -1;
+  int err = -1;  // the read end of its standard error
+};
+
+// A free port on 127.0.0.1 at the moment of asking.
+int Free_port();
+
+// One end of a connection driven by the test: a client accepted from a listening socket, or a client of
+// its own to a server on 127.0.0.1.
 struct Peer {
   int fd = -1;
   ~Peer();
   // Waits (bounded) for a client on `listener`; reads its 8 greeting bytes into `greeting`.
   bool Accept(int listener, std::string* greeting = nullptr);
+  bool Connect(int port, int receive_buffer = 0);  // a small buffer (set before connecting) fills soon
+  // Reads and forgets what comes until the other end closes (true) or `ms` passed (false).
+  bool Dropped(int ms);
   void Write(const std::vector<unsigned char>& bytes);
   // Reads until `count` whole frames have come or `ms` passed; returns the frames read, (id, payload). A
   // frame begun is finished by a later call.

@@ -6,14 +6,25 @@
 #include "gui/pages/09_midi.h"
 #include "gui/pages/13_audio.h"
 #include "gui/pages/15_developers.h"
+#include "processor/bundle_resources.h"
 #include "processor/manager.h"
 #include "tuning/alert.h"
 #include "tuning/tuning.h"
 
+namespace {
+// The build's documentation address, or else the user's guide that the build put into this bundle. The
+// framework opens an address through the shell, inside double quotes, where a '$' of a folder's name would
+// be expanded: the file's address carries it escaped.
+juce::URL Help_address() {
+  const juce::String address(LIRVANE_HELP_URL);
+  if (address.isNotEmpty()) return juce::URL(address);
+  return juce::URL(juce::URL(Bundle_resources().getChildFile("guide.html")).toString(false).replace("$", "%24"));
+}
+}  // namespace
+
 Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   Tuning* t = p_com->tuning;
-  auto* help = At(Make<juce::HyperlinkButton>(&Com::Help_link, "Help_link", "Help", juce::URL(LIRVANE_HELP_URL)),
-                  12, 10, 64, 20);
+  auto* help = At(Make<juce::HyperlinkButton>(&Com::Help_link, "Help_link", "Help", Help_address()), 12, 10, 64, 20);
   help->setTooltip("General help for lirvane. This is Lirvane version 1.1.12 from 20/04/2024");
 
   At(Make_label("Tuning_ch_in_label", "ch_in:"), 100, 10, 48, 20);
