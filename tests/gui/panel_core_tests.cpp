@@ -654,6 +654,38 @@ TEST_F(Controls, AColourButtonDeletedWithItsSelectorOpenStopsListeningAndClosesI
   EXPECT_EQ(Open_selector(), nullptr) << "the box was dismissed";
 }
 
+// A restore with the editor open opens no box: the panel shows what the load corrected once it is on
+// screen, once.
+TEST_F(Controls, ALoadsCorrectionsAreShownOnceThePanelIsOnScreen) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "the editor goes on screen (xvfb-run)";
+  const juce::MemoryBlock state = State_blob("<Params Tuning_E_n3=\"500\"/>");
+  p->setStateInformation(state.getData(), int(state.getSize()));
+  Tick(2);
+  EXPECT_TRUE(alerts.shown().empty()) << "not on screen: nothing shown yet";
+  EXPECT_EQ(p->tuning->E_n3, 100);
+  editor->setVisible(true);
+  editor->addToDesktop(0);
+  Tick(2);
+  ASSERT_EQ(alerts.shown().size(), 1u);
+  EXPECT_NE(alerts.shown()[0].message.find("Brought into range: Tuning_E_n3"), std::string::npos) << alerts.shown()[0].message;
+  editor->removeFromDesktop();
+}
+
+// On an X server without a window manager (the test's own Xvfb) or without any display a box cannot be
+// placed: every alert becomes a printed line.
+TEST_F(Controls, WithoutAWindowManagerNoBoxIsEverOpened) {
+  EXPECT_FALSE(Alert_box_possible());
+  testing::internal::CaptureStdout();
+  Show_alert_juce("Error", "cannot open the file", {}, nullptr);
+  Show_alert_juce("Question", "which one?", {"a", "b", "c"}, [](int) {});
+  Deliver();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Error: cannot open the file"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Question: which one?"), std::string::npos) << printed;
+  for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    EXPECT_EQ(dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i)), nullptr);
+}
+
 TEST(Alerts, OneButtonWarnsAndTheThreeButtonQuestionInforms) {
   EXPECT_EQ(Alert_icon(1), juce::MessageBoxIconType::WarningIcon);
   EXPECT_EQ(Alert_icon(0), juce::MessageBoxIconType::WarningIcon);
