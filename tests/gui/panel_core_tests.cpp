@@ -671,6 +671,30 @@ TEST_F(Controls, ALoadsCorrectionsAreShownOnceThePanelIsOnScreen) {
   editor->removeFromDesktop();
 }
 
+// A host restoring on its own thread while the editor is open: the call holds the message thread while
+// the controls follow, and the audio side has the state before any tick.
+TEST_F(Panel, AStateRestoredOnAHostThreadWithTheEditorOpenMovesItsControls) {
+  const juce::MemoryBlock state = State_blob("<Params Tuning_i_dim=\"1\" Tuning_E_n3=\"7\"/>");
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    p->setStateInformation(state.getData(), int(state.getSize()));
+    done = true;
+  });
+  while (!done) {  // the message thread stays at its loop, as a host's plug-in thread does
+    juce::dispatchNextMessageOnSystemQueue(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  host.join();
+  EXPECT_EQ(p->tuning1->i_dim, 1) << "the audio side, before any tick";
+  Deliver();
+  auto* dim = Find<juce::ComboBox>("Tuning_i_dim");
+  auto* n3 = Find<juce::Slider>("Tuning_E_n3");
+  ASSERT_TRUE(dim && n3);
+  EXPECT_EQ(dim->getSelectedId(), 2);
+  EXPECT_EQ(n3->getValue(), 7);
+  EXPECT_EQ(p->tuning->E_n3, 7);
+}
+
 // On an X server without a window manager (the test's own Xvfb) or without any display a box cannot be
 // placed: every alert becomes a printed line.
 TEST_F(Controls, WithoutAWindowManagerNoBoxIsEverOpened) {
