@@ -30,9 +30,9 @@ TEST_P(Host_corrections, ACorrectedStateIsPrintedAndSavedBackInRangeWithoutABox)
   const std::string short_list = Short_temperament_list();
   const Correction cases[] = {
       {"values out of range",
-       {{"Tuning_E_n3", "500"}, {"Pitch_fmin", "5"}, {"Tunplot_o_max", "40"}, {"Netplot_x_min", "-99"},
+       {{"Tuning_E_n3", "500"}, {"Pitch_fmin", "5"}, {"Tunplot_o_max", "40"}, {"Tuning_N_res", "999"},
         {"EdSyn_choix_PC", "4294967296"}, {"Midi_choix_synthe", "9"}, {"Markov_Dt1", "1e9"}},
-       {{"Tuning_E_n3", 100}, {"Tunplot_o_max", 10}, {"Netplot_x_min", -20}, {"EdSyn_choix_PC", 127},
+       {{"Tuning_E_n3", 100}, {"Tunplot_o_max", 10}, {"Tuning_N_res", 30}, {"EdSyn_choix_PC", 127},
         {"Midi_choix_synthe", 3}},
        "Brought into range"},
       {"unusable windows",
@@ -47,9 +47,11 @@ TEST_P(Host_corrections, ACorrectedStateIsPrintedAndSavedBackInRangeWithoutABox)
   auto p = load_plugin(GetParam());
   ASSERT_NE(p, nullptr);
   p->prepareToPlay(48000.0, 512);
-  // A VST3 host makes the editor whether or not it can show it; an LV2 host shows its UI only on a display.
+  // A VST3 host makes the editor whether or not it can show it. JUCE's LV2 host shows the UI at once, in a
+  // window of its own that needs a display, and on a bare X server the tolerant error handler.
   std::unique_ptr<juce::AudioProcessorEditor> editor;
-  if (GetParam().format == Host_format::vst3 || std::getenv("DISPLAY") != nullptr) editor.reset(p->createEditorIfNeeded());
+  const bool lv2_ui = std::getenv("DISPLAY") != nullptr && std::getenv("LIRVANE_X_ERRORS_EXIT") == nullptr;
+  if (GetParam().format == Host_format::vst3 || lv2_ui) editor.reset(p->createEditorIfNeeded());
   const auto fresh = plugin_own_state(*p, GetParam().format);
   ASSERT_NE(fresh, nullptr);
   const int names = juce::StringArray::fromLines(fresh->getStringAttribute("S_Tuning_L_temperaments_name")).size();
