@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processor/posted_job.h"
@@ -91,7 +92,7 @@ class Parameters {
   // rounded to an integer.
   int Host_value(int index) const;
   // What the last load corrected, once, for the panel to show when it is on screen (message thread).
-  std::string Take_load_report() { return std::move(load_report); }
+  std::string Take_load_report() { return std::exchange(load_report, std::string()); }
   // Sets host parameter `index` to `value` and tells the host, when it differs (the message thread, or a
   // host's thread loading a state).
   void Push_host_parameter(int index, int value);
