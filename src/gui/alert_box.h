@@ -1,8 +1,12 @@
 #pragma once
-// The plug-in's alert: JUCE's asynchronous message boxes behind the system's one alert function.
+// The plug-in's alert: JUCE's asynchronous message boxes behind the system's one alert function, or the
+// printed line where no box can be shown (no display, no window manager, not the message thread).
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "tuning/alert.h"
+
+// True when a message box can be placed on screen (message thread).
+bool Alert_box_possible();
 
 // One "OK" button (or the one button named), or a question with three buttons whose answer is the index of
 // the pressed button in the order given.

@@ -515,6 +515,7 @@ class Com {
   void Heartbeat_tick();
   void Twentieth_tick();
   void Midi_control_requests();
+  void Load_report();
   void Repaints();
   void Monitor_text();
   void Instance_list();

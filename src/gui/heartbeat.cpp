@@ -9,11 +9,13 @@
 #include "gui/com.h"
 #include "gui/model_text.h"
 #include "gui/page_base.h"
+#include "processor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "processor/manager.h"
 #include "processor/pitch.h"
 #include "state/parameters.h"
 #include "synth/midi.h"
+#include "tuning/alert.h"
 #include "tuning/tuning.h"
 
 namespace {
@@ -42,6 +44,15 @@ void Com::Heartbeat_tick() {
   Repaints();
   Monitor_text();
   Instance_list();
+  Load_report();
+}
+
+// What a restored state had corrected, in a box once the panel is on screen: a host's restore itself
+// never opens one.
+void Com::Load_report() {
+  if (editor == nullptr || !editor->isShowing()) return;
+  const std::string report = manager->processor->parameters->Take_load_report();
+  if (!report.empty()) Show_alert("Lirvane", report, {}, nullptr);
 }
 
 // The edition without an internal synthesizer sets the external one's bend range, once per instance: the

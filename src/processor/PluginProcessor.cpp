@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "composer/markov.h"
 #include "display/netplot.h"
@@ -383,7 +384,10 @@ void Processor::Push_settings() {
 }
 
 void Processor::Push_settings_now() {
-  if (p_com) return;
+  if (!p_com) Push_to_audio_side();
+}
+
+void Processor::Push_to_audio_side() {
   if (manager->changed > 0) {
     manager->Data_manager_to_processor();
     manager->changed = 0;
@@ -418,8 +422,20 @@ void Processor::changeProgramName(int, const juce::String&) {
 void Processor::getStateInformation(juce::MemoryBlock& destData) {
   jobs->Run([&] { parameters->Save_parameters(destData); });
 }
+// A restore holds for every block after it returns, so it is applied on the host's thread. An open
+// editor's controls follow it: off the message thread, only while that thread is held (taken before the
+// gate, as the editor's construction does).
 void Processor::setStateInformation(const void* data, int sizeInBytes) {
-  jobs->Run([&] { parameters->Load_parameters(this, data, sizeInBytes); });
+  std::optional<Message_thread_hold> hold;
+  for (bool applied = false;;) {
+    const bool open = jobs->Run([&] {
+      if (p_com && !hold && !juce::MessageManager::existsAndIsCurrentThread()) return;
+      parameters->Load_parameters(this, data, sizeInBytes);
+      applied = true;
+    });
+    if (applied || !open || hold) return;
+    hold.emplace();
+  }
 }
 
 // Hosts call it on any thread; the GUI side it writes belongs to the message thread's jobs.

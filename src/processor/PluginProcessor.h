@@ -101,6 +101,9 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   // state, host automation): at once on the message thread, else posted there. Any thread but the audio
   // thread.
   void Push_settings();
+  // The GUI-side settings and detector settings to the audio side now, editor open or not (under the
+  // instance's gate, any thread but the audio thread): a restored state holds from the next block on.
+  void Push_to_audio_side();
 
   // Every job the instance hands to the message thread runs through this gate, which the destructor closes
   // first. Declared first, so that it exists before any job and outlives them all.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <sstream>
 #include <utility>
 
@@ -18,13 +19,12 @@
 #include "synth/edsyn.h"
 #include "synth/midi.h"
 #include "tuning/STL.h"
-#include "tuning/alert.h"
 #include "tuning/lirvane.h"
 #include "tuning/tuning.h"
 #include "utils/log.h"
 
-// A state read and checked, ready for the message thread: one value per row of the attribute table.
-struct Staged_state {
+// A state read and checked, ready to apply: one value per row of the attribute table.
+struct Loaded_state {
   std::vector<double> numbers;
   std::vector<std::string> texts;
   bool temperaments_ok = false, chords_ok = false;
@@ -32,7 +32,6 @@ struct Staged_state {
   std::vector<std::vector<std::vector<int>>> temperaments;
   std::vector<std::vector<Note>> chords;
   std::string refusals;  // what the user is told: the lists refused, the values brought into range
-  juce::MemoryBlock blob;
   // The host parameters that took their loaded setting when the load was made: from then on each one
   // holds the newest value, the load's or the host's own later change.
   bool host_holds[5] = {};
@@ -66,7 +65,7 @@ bool Read_pair(const std::string& names_text, const std::string& entries_text, s
   return false;
 }
 
-bool Parse_state(const void* data, int size, const std::vector<std::string>& constructed, Staged_state& state) {
+bool Parse_state(const void* data, int size, const std::vector<std::string>& constructed, Loaded_state& state) {
   State_element xml;
   const char* refused = nullptr;
   if (!Read_state_element(data, size, xml, refused)) {
@@ -91,7 +90,7 @@ bool Parse_state(const void* data, int size, const std::vector<std::string>& con
       case Attribute_type::I:
       case Attribute_type::D: {
         const double read = !present ? row.default_number
-                            : row.type == Attribute_type::I ? double(std::atoi(value.c_str()))
+                            : row.type == Attribute_type::I ? Read_integer(value)
                                                             : juce::String::fromUTF8(value.c_str()).getDoubleValue();
         state.numbers[r] = Loaded_number(row, read);
         if (present && state.numbers[r] != read) clamped += std::string(clamped.empty() ? "" : ", ") + row.key;
@@ -112,7 +111,6 @@ bool Parse_state(const void* data, int size, const std::vector<std::string>& con
   state.chords_ok = Read_pair(text_of("S_Manager_L_chords_name"), text_of("S_Manager_L_chords"), state.chord_names,
                               state.chords, Read_chord_list, Chord_list_refusal, "The chord list", state.refusals);
   if (!clamped.empty()) state.refusals += "\nBrought into range: " + clamped;
-  state.blob.replaceAll(data, std::size_t(size));
   return true;
 }
 
@@ -145,10 +143,6 @@ Parameters::Parameters(Job_gate_ptr jobs_, Tuning* tuning_, Lirvane* lattice_, M
 Parameters::~Parameters() = default;
 
 void Parameters::Save_parameters(juce::MemoryBlock& destData) {
-  if (staged) {
-    destData = staged->blob;
-    return;
-  }
   if (tuning) {
     S_Tuning_L_temperaments_name = Names_text(tuning->L_temperaments_name);
     S_Tuning_L_temperaments = List_text(tuning->L_temperaments);
@@ -177,19 +171,13 @@ void Parameters::Save_parameters(juce::MemoryBlock& destData) {
 }
 
 void Parameters::Load_parameters(Processor*, const void* data, int sizeInBytes) {
-  auto state = std::make_unique<Staged_state>();
+  auto state = std::make_unique<Loaded_state>();
   if (!Parse_state(data, sizeInBytes, constructed_text, *state)) return;
   Push_host_parameters(*state);
-  if (juce::MessageManager::existsAndIsCurrentThread()) {
-    staged.reset();
-    Apply_state(*state);
-  } else {
-    staged = std::move(state);
-    stage_apply.Trigger();
-  }
+  Apply_state(*state);
 }
 
-void Parameters::Apply_lists(const Staged_state& state) {
+void Parameters::Apply_lists(const Loaded_state& state) {
   if (state.temperaments_ok && tuning) {
     tuning->L_temperaments_name = state.temperament_names;
     tuning->L_temperaments = state.temperaments;
@@ -200,10 +188,9 @@ void Parameters::Apply_lists(const Staged_state& state) {
   }
 }
 
-void Parameters::Apply_staged() {
-  if (!staged) return;
-  const std::unique_ptr<Staged_state> state = std::move(staged);
-  Apply_state(*state);
+static void Keep_choice_in_list(int& choice, std::size_t entries) {
+  if (choice >= int(entries)) choice = int(entries) - 1;
+  if (choice < 0) choice = 0;
 }
 
 // A two-value slider shows its pair once both values are stored: set thumb by thumb, the lower one could
@@ -221,8 +208,9 @@ static void Refresh_control(Com& hub, const std::vector<State_attribute>& rows, 
   Set_control(hub, key);
 }
 
-// Message thread: every value into its field, in table order, each open control following it.
-void Parameters::Apply_state(const Staged_state& state) {
+// Under the instance's gate, on the message thread or with it held while an editor is open: every value
+// into its field, in table order, each open control following it; then the audio side takes them.
+void Parameters::Apply_state(const Loaded_state& state) {
   Com* hub = processor && processor->p_com ? p_com : nullptr;
   const auto& rows = State_attributes();
   std::size_t host_rows[5];
@@ -247,28 +235,35 @@ void Parameters::Apply_state(const Staged_state& state) {
     if (std::strcmp(row.key, "S_Manager_L_chords") == 0) Apply_lists(state);
     if (hub) Refresh_control(*hub, rows, r);
   }
+  // The two list choices within the lists now in place, as their combos would keep them.
+  Keep_choice_in_list(tuning->temperament, tuning->L_temperaments_name.size());
+  Keep_choice_in_list(manager->chord, manager->L_chords_name.size());
   if (hub) {
     tuning->af_temperament();
     hub->Enable_EdSyn_controls(tuning->opt_syn == 1);
   }
-  // The audio side takes the restored settings: the open editor's next tick, or the instance's own push.
-  // The shared lattice's figures are read first: they are the playing's, and the state's copy of them
-  // never reaches the lattice that other instances play on.
+  // The audio side takes the restored settings before the host's call returns, so that every block after
+  // it plays them. The shared lattice's figures are read first: they are the playing's, and the state's
+  // copy of them never reaches the lattice that other instances play on.
   manager->Take_lattice();
   manager->changed = 1;
   pitch->new_settings = 1;
   // A restored sound other than the one playing goes to the synthesizer; the views keep their restored
   // octaves.
   if (sound() != sound_before) edsyn->Queue_selection();
-  if (processor) processor->Push_settings();
-  if (!state.refusals.empty()) Show_alert("Lirvane", "The saved state was loaded with changes:" + state.refusals, {}, nullptr);
+  if (processor) processor->Push_to_audio_side();
+  // A host restores projects with no one watching (a render machine, a session without a display): the
+  // corrections are printed, and the panel shows them when it is next on screen.
+  if (!state.refusals.empty()) {
+    load_report = "The saved state was loaded with changes:" + state.refusals;
+    std::cerr << "Lirvane: " << load_report << std::endl;
+  }
 }
 
 // Each host parameter takes the loaded setting when it can hold it, so that the editor, which takes the
 // internal program from its parameter, keeps the restored one. It is done on the loading thread, in the
-// order of the host's calls: a change the host makes after the load lands on top of it, and the message
-// thread, when it applies a staged load, takes the parameter's value and writes no parameter itself.
-void Parameters::Push_host_parameters(Staged_state& state) {
+// order of the host's calls: a change the host makes after the load lands on top of it.
+void Parameters::Push_host_parameters(Loaded_state& state) {
   for (int index = 0; index < 5; ++index) {
     const auto* param = host_parameters[index];
     const std::size_t r = Row_of(host_keys[index]);
@@ -290,7 +285,6 @@ void Parameters::Transmit_Automation_Parameters(Processor*, int index) {
 }
 
 void Parameters::Handle_pending_automation() {
-  Apply_staged();  // a load staged before these changes comes first
   const unsigned changed = pending.exchange(0);
   for (int index = 0; index < 5; ++index)
     if (changed & (1u << index)) Handle_automation(index);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processor/posted_job.h"
@@ -23,7 +24,7 @@ class Musician;
 class Netplot;
 class Pitch;
 class Processor;
-struct Staged_state;
+struct Loaded_state;
 class Tuning;
 class Tunplot;
 
@@ -77,11 +78,10 @@ class Parameters {
              Markov* markov, Musician* musician, EdSyn* edsyn, Midi* midi, DynSyn* dynsyn);
   ~Parameters();
 
-  // Every attribute of the state table into one Params element in JUCE's binary XML container. While a
-  // load is staged for the message thread, the staged blob.
+  // Every attribute of the state table into one Params element in JUCE's binary XML container.
   void Save_parameters(juce::MemoryBlock& destData);
-  // A damaged state changes nothing. On the message thread the state is applied at once; on another
-  // thread it is parsed and checked into a staged copy that the message thread applies.
+  // A damaged state changes nothing; any other is applied at once, the audio side included. Under the
+  // instance's gate, and while an editor is open on the message thread or with it held.
   void Load_parameters(Processor* processor, const void* data, int sizeInBytes);
   // Never blocks and never drops a change, so any thread may call it: marks the parameter and posts the
   // handlers to the message thread.
@@ -91,15 +91,16 @@ class Parameters {
   // A host parameter's current value as its handler reads it: a boolean as value >= 0.5, the others
   // rounded to an integer.
   int Host_value(int index) const;
+  // What the last load corrected, once, for the panel to show when it is on screen (message thread).
+  std::string Take_load_report() { return std::exchange(load_report, std::string()); }
   // Sets host parameter `index` to `value` and tells the host, when it differs (the message thread, or a
   // host's thread loading a state).
   void Push_host_parameter(int index, int value);
 
  private:
-  void Apply_state(const Staged_state& state);
-  void Apply_lists(const Staged_state& state);
-  void Apply_staged();
-  void Push_host_parameters(Staged_state& state);
+  void Apply_state(const Loaded_state& state);
+  void Apply_lists(const Loaded_state& state);
+  void Push_host_parameters(Loaded_state& state);
   void Handle_automation(int index);
   void Handle_pending_automation();
 
@@ -110,7 +111,5 @@ class Parameters {
   Posted_job poster{jobs, [this] { Handle_pending_automation(); }};
   // What the owners were constructed with, for the texts whose default is their construction value.
   std::vector<std::string> constructed_text;
-  // A load made off the message thread, waiting for it (reached under the instance's gate only).
-  std::unique_ptr<Staged_state> staged;
-  Posted_job stage_apply{jobs, [this] { Apply_staged(); }};
+  std::string load_report;  // empty when there is nothing to show
 };

@@ -38,5 +38,8 @@ struct State_attribute {
 
 const std::vector<State_attribute>& State_attributes();
 
+// An integer attribute's text as C reads it (leading blanks, a sign, the digits; 0 without digits), kept
+// whole however large, so that the range clamps it rather than the value wrapping around.
+double Read_integer(const std::string& text);
 // A number as a load keeps it: non-finite gives the default; outside the range, clamped or the default.
 double Loaded_number(const State_attribute& row, double value);

@@ -70,7 +70,9 @@ struct Scanner {
       for (p++; p < end && next(*p);) p++;
     return (size_t)(p - from);
   }
-  // After "&": one of the five named entities or a decimal reference to a character XML allows.
+  // After "&": one of the five named entities or a decimal reference to any character but 0. JUCE's
+  // writer escapes every control character of a text as such a reference ("&#1;"), so a state it wrote
+  // holds them, and the reader resolves them.
   bool entity() {
     for (const char* e : {"lt;", "gt;", "amp;", "quot;", "apos;"})
       if (take(e)) return true;
@@ -81,8 +83,7 @@ struct Scanner {
       if (++digits > 7) return false;
       cp = cp * 10 + (uint32_t)(*p - '0');
     }
-    return digits > 0 && take(';') && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
-           (cp >= 0x20 || cp == '\t' || cp == '\n' || cp == '\r');
+    return digits > 0 && take(';') && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
   }
   // A quoted attribute value.
   bool value() {

@@ -661,6 +661,62 @@ TEST_F(Controls, AColourButtonDeletedWithItsSelectorOpenStopsListeningAndClosesI
   EXPECT_EQ(Open_selector(), nullptr) << "the box was dismissed";
 }
 
+// A restore with the editor open opens no box: the panel shows what the load corrected once it is on
+// screen, once.
+TEST_F(Controls, ALoadsCorrectionsAreShownOnceThePanelIsOnScreen) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "the editor goes on screen (xvfb-run)";
+  const juce::MemoryBlock state = State_blob("<Params Tuning_E_n3=\"500\"/>");
+  p->setStateInformation(state.getData(), int(state.getSize()));
+  Tick(2);
+  EXPECT_TRUE(alerts.shown().empty()) << "not on screen: nothing shown yet";
+  EXPECT_EQ(p->tuning->E_n3, 100);
+  editor->setVisible(true);
+  editor->addToDesktop(0);
+  Tick(2);
+  ASSERT_EQ(alerts.shown().size(), 1u);
+  EXPECT_NE(alerts.shown()[0].message.find("Brought into range: Tuning_E_n3"), std::string::npos) << alerts.shown()[0].message;
+  editor->removeFromDesktop();
+}
+
+// A host restoring on its own thread while the editor is open: the call holds the message thread while
+// the controls follow, and the audio side has the state before any tick.
+TEST_F(Panel, AStateRestoredOnAHostThreadWithTheEditorOpenMovesItsControls) {
+  const juce::MemoryBlock state = State_blob("<Params Tuning_i_dim=\"1\" Tuning_E_n3=\"7\"/>");
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    p->setStateInformation(state.getData(), int(state.getSize()));
+    done = true;
+  });
+  while (!done) {  // the message thread stays at its loop, as a host's plug-in thread does
+    juce::dispatchNextMessageOnSystemQueue(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  host.join();
+  EXPECT_EQ(p->tuning1->i_dim, 1) << "the audio side, before any tick";
+  Deliver();
+  auto* dim = Find<juce::ComboBox>("Tuning_i_dim");
+  auto* n3 = Find<juce::Slider>("Tuning_E_n3");
+  ASSERT_TRUE(dim && n3);
+  EXPECT_EQ(dim->getSelectedId(), 2);
+  EXPECT_EQ(n3->getValue(), 7);
+  EXPECT_EQ(p->tuning->E_n3, 7);
+}
+
+// On an X server without a window manager (the test's own Xvfb) or without any display a box cannot be
+// placed: every alert becomes a printed line.
+TEST_F(Controls, WithoutAWindowManagerNoBoxIsEverOpened) {
+  EXPECT_FALSE(Alert_box_possible());
+  testing::internal::CaptureStdout();
+  Show_alert_juce("Error", "cannot open the file", {}, nullptr);
+  Show_alert_juce("Question", "which one?", {"a", "b", "c"}, [](int) {});
+  Deliver();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Error: cannot open the file"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Question: which one?"), std::string::npos) << printed;
+  for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    EXPECT_EQ(dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i)), nullptr);
+}
+
 TEST(Alerts, OneButtonWarnsAndTheThreeButtonQuestionInforms) {
   EXPECT_EQ(Alert_icon(1), juce::MessageBoxIconType::WarningIcon);
   EXPECT_EQ(Alert_icon(0), juce::MessageBoxIconType::WarningIcon);

@@ -374,11 +374,13 @@ TEST_F(State, DamagedStatesAreRefusedOrLoadedWithTheirFaultsNamed) {
     }
     EXPECT_EQ(p.tuning->L_temperaments_name, names) << c.name << ": a refused list stays as it was";
     EXPECT_EQ(p.manager->L_chords_name, chords) << c.name;
+    EXPECT_TRUE(alerts.shown().empty()) << c.name << ": a host's restore opens no box";
+    const std::string report = p.parameters->Take_load_report();
     if (*c.message == 0) {
-      EXPECT_TRUE(alerts.shown().empty()) << c.name;
+      EXPECT_EQ(report, "") << c.name;
     } else {
-      ASSERT_EQ(alerts.shown().size(), 1u) << c.name;
-      EXPECT_NE(alerts.shown()[0].message.find(c.message), std::string::npos) << c.name << ": " << alerts.shown()[0].message;
+      EXPECT_NE(report.find(c.message), std::string::npos) << c.name << ": " << report;
+      EXPECT_EQ(p.parameters->Take_load_report(), "") << c.name << ": the panel shows it once";
     }
     if (std::string(c.name) == "Pitch_fmin nan") {
       EXPECT_EQ(p.pitch->fmin, 260) << "a non-finite double takes its default";
@@ -387,48 +389,33 @@ TEST_F(State, DamagedStatesAreRefusedOrLoadedWithTheirFaultsNamed) {
   }
 }
 
-TEST_F(State, ALoadFromAnotherThreadIsStagedForTheMessageThread) {
+// A host may restore on any thread: the state holds once the call returns, the audio side included.
+TEST_F(State, ALoadFromAnotherThreadHoldsWhenTheCallReturns) {
   Processor p;
   const juce::MemoryBlock state = State_blob("<Params Tuning_i_dim=\"1\" EdSyn_choix_PC=\"33\"/>");
   std::thread host([&] { Load(p, state); });
   host.join();
-  EXPECT_EQ(p.tuning->i_dim, 4) << "not applied off the message thread";
-  EXPECT_EQ(Save(p), state) << "a save meanwhile returns the staged state";
-  Deliver();
   EXPECT_EQ(p.tuning->i_dim, 1);
   EXPECT_EQ(p.edsyn->choix_PC, 33);
-  EXPECT_NE(Save(p), state);
+  EXPECT_EQ(p.tuning1->i_dim, 1) << "the audio side plays it from the next block";
+  EXPECT_EQ(p.parameters->Host_value(3), 33) << "the host's parameter";
 }
 
-// The host's change of a parameter after a load is newer than the load, however late the message thread
-// applies it; a change before the load gives way to it. A host writes a parameter's value before it tells
-// the listeners: the last row holds the message thread's apply in between.
-TEST_F(State, AHostChangeAfterAStagedLoadIsNeverUndoneByIt) {
-  enum class Change { before_load, told_before_apply, told_after_apply };
-  const struct {
-    const char* name;
-    Change change;
-    int program;
-  } cases[] = {{"changed before the load", Change::before_load, 33},
-               {"changed and told before the staged load is applied", Change::told_before_apply, 74},
-               {"written before the staged load is applied, told after it", Change::told_after_apply, 74}};
-  for (const auto& c : cases) {
+// The host's change of a parameter after a load is newer than the load; a change before it gives way.
+TEST_F(State, AHostChangeAfterALoadFromAnotherThreadIsNeverUndoneByIt) {
+  for (const bool after : {false, true}) {
     Processor p;
     auto* param = p.parameters->host_parameters[3];  // EdSyn_choix_PC
-    const float host_value = param->convertTo0to1(74.0f);
     const juce::MemoryBlock state = State_blob("<Params Tuning_i_dim=\"1\" EdSyn_choix_PC=\"33\"/>");
-    if (c.change == Change::before_load) param->setValueNotifyingHost(host_value);
+    if (!after) param->setValueNotifyingHost(param->convertTo0to1(74.0f));
     std::thread host([&] { Load(p, state); });
     host.join();
-    EXPECT_EQ(Save(p), state) << c.name << ": a save meanwhile returns the staged state";
-    if (c.change == Change::told_before_apply) param->setValueNotifyingHost(host_value);
-    if (c.change == Change::told_after_apply) param->setValue(host_value);
+    if (after) param->setValueNotifyingHost(param->convertTo0to1(74.0f));
     Deliver();
-    if (c.change == Change::told_after_apply) param->sendValueChangedMessageToListeners(host_value);
-    Deliver();
-    EXPECT_EQ(p.edsyn->choix_PC, c.program) << c.name;
-    EXPECT_EQ(p.parameters->Host_value(3), c.program) << c.name << ": the host's parameter";
-    EXPECT_EQ(p.tuning->i_dim, 1) << c.name << ": the rest of the load";
+    const int program = after ? 74 : 33;
+    EXPECT_EQ(p.edsyn->choix_PC, program) << after;
+    EXPECT_EQ(p.parameters->Host_value(3), program) << after << ": the host's parameter";
+    EXPECT_EQ(p.tuning->i_dim, 1) << after << ": the rest of the load";
   }
 }
 

@@ -28,6 +28,8 @@ TEST(StateTextGuard, StatesAsThePluginWritesThemPass)
         "<Params/>",
         "<Params a='x &lt;&gt;&amp;&quot;&apos; &#10;&#233;' b=\"\xC3\xA9\xF0\x9F\x8E\xB5\"></Params>",
         " \r\n<Params a = \"1\" >\n </Params >\n",
+        // JUCE's writer escapes every control character of a text.
+        "<Params a=\"a&#1;b&#9;&#27;&#31;\"/>",
     };
     for (const char *t : texts)
         EXPECT_FALSE(refused(blob(t))) << t;
@@ -52,7 +54,7 @@ TEST(StateTextGuard, RefusesWhatTheReaderMishandlesAndWhatThePluginNeverWrites)
         {"surrogate", blob("<P a=\"\xED\xA0\x80\"/>")},
         {"beyond U+10FFFF", blob("<P a=\"\xF4\x90\x80\x80\"/>")},
         {"control character", blob("<P a=\"\x01\"/>")},
-        {"reference to a control character", blob("<P a=\"&#1;\"/>")},
+        {"reference to the zero character", blob("<P a=\"&#0;\"/>")},
         {"reference beyond U+10FFFF", blob("<P a=\"&#1114112;\"/>")},
         // Constructs the plug-in never writes.
         {"entity of a document type", blob("<P a=\"&nbsp;\"/>")},
