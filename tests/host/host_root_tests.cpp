@@ -102,8 +102,12 @@ TEST_P(Host_root, TheDevelopersTabFallsBackWithAnAlertWithoutTheCode) {
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(Right_click_pitch_view(*window, *p, GetParam().format), 0) << "no forest editing";
   const int windows = Shown_windows();
+  testing::internal::CaptureStdout();
   EXPECT_EQ(Click_root_tab(*window, *p, GetParam(), 3), 0);
-  EXPECT_EQ(Shown_windows(), windows + 1) << "the refusal's alert";
+  const bool printed = juce::String(testing::internal::GetCapturedStdout()).contains("You are not allowed");
+  // A box where X has a window manager to place it; on a server without one the refusal is printed instead.
+  const bool box = Shown_windows() == windows + 1;
+  EXPECT_TRUE(box != printed) << "the refusal's alert, once: box " << box << ", printed " << printed;
 }
 
 // The build's default code, typed where the musician types it, opens the developer tab and lets a right
