@@ -1,0 +1,64 @@
+#include "tuning/lead_sums.h"
+
+#include <cstdlib>
+
+namespace {
+constexpr std::array<int, N_primes> reference{};  // the one "note" when no note leads
+}
+
+void Lead_sums::Build(const std::array<int, N_primes>* leading, std::size_t n) {
+  notes = n ? leading : &reference;
+  count = n ? n : 1;
+  // Per prime: the notes at each tabulated exponent, the notes below the table, and the sum at its
+  // lowest exponent; then s(c + 1) = s(c) + (notes at or below c) - (notes above c).
+  std::array<std::array<int, N_primes>, c_span> at{};
+  std::array<long long, N_primes> s{}, below{};
+  for (std::size_t j = 0; j < count; j++)
+    for (std::size_t k = 0; k < std::size_t(N_primes); k++) {
+      const int e = notes[j][k];
+      s[k] += std::abs(c_low - e);
+      const int d = e - c_low;
+      if (d < 0)
+        below[k]++;
+      else if (d < c_span)
+        at[std::size_t(d)][k]++;
+    }
+  const long long m = (long long)count;
+  for (std::size_t d = 0; d < std::size_t(c_span); d++)
+    for (std::size_t k = 0; k < std::size_t(N_primes); k++) {
+      w[d][k] = double(s[k]) * Dis_p[k];
+      below[k] += at[d][k];
+      s[k] += 2 * below[k] - m;
+    }
+  tail[N_primes] = 0.0;
+  for (std::size_t k = N_primes; k-- > 0;) tail[k] = tail[k + 1] + w[std::size_t(-c_low)][k];
+  // The note-by-note sum: per note 8 products and 8 additions, then one addition per note; this one at
+  // most 8 lookups, 8 additions and the tail's 8. Two units of rounding per operation leave room to spare.
+  margin = double(count + 3 * N_primes) * 2.0 * 2.220446049250313e-16;
+}
+
+Lead_code Lead_coded(const std::vector<int>& L) {
+  Lead_code code;
+  code.tabulated = L.size() <= std::size_t(N_primes);
+  for (std::size_t k = 0; k < std::size_t(N_primes) && code.tabulated; k++) {
+    const int c = k < L.size() ? L[k] : 0;
+    code.tabulated = c >= Lead_sums::c_low && c < Lead_sums::c_low + Lead_sums::c_span;
+    code.at[k] = static_cast<std::uint16_t>((c - Lead_sums::c_low) * N_primes + int(k));
+  }
+  return code;
+}
+
+double Lead_sums::Term(std::size_t k, int c) const {
+  const unsigned d = unsigned(c - c_low);
+  if (d < unsigned(c_span)) return w[d][k];
+  long long s = 0;
+  for (std::size_t j = 0; j < count; j++) s += std::abs(c - notes[j][k]);
+  return double(s) * Dis_p[k];
+}
+
+double Lead_sums::Value(const std::vector<int>& L) const {
+  const std::size_t n = L.size() < std::size_t(N_primes) ? L.size() : std::size_t(N_primes);
+  double v = tail[n];
+  for (std::size_t k = 0; k < n; k++) v += Term(k, L[k]);
+  return v;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The dissonance of a position c with respect to the leading notes e_j, the sum over the notes and the
+// primes of |c_p - e_jp| * ln p, taken prime by prime: for one prime the sum over the notes of |c - e| is
+// a function of the exponent c alone, tabulated over the exponents the fraction table holds. A position
+// then costs one lookup per prime instead of one term per prime and note.
+//
+// The sum is taken in another order than the note-by-note one that decides the pitch choice, so the two
+// can differ in their last bits: it serves only to rule out candidates that cannot be chosen, and
+// `Margin` bounds how far apart the two can lie.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tuning/divers.h"
+
+// A fraction table entry as the lookups take it: for each prime, the place of its exponent (0 past the
+// end of the position) in the table of sums; `tabulated` false when an exponent lies outside the
+// tabulated ones (the entry is then summed from its position).
+struct Lead_code {
+  std::array<std::uint16_t, N_primes> at{};
+  bool tabulated = false;
+};
+Lead_code Lead_coded(const std::vector<int>& L);
+
+class Lead_sums {
+ public:
+  // Every table's exponents lie within -13..13; others are summed note by note.
+  static constexpr int c_low = -16, c_span = 32;
+
+  // From the notes' positions; with no note, the dissonance is the distance from the reference itself.
+  // The notes must outlive the sums.
+  void Build(const std::array<int, N_primes>* notes, std::size_t n);
+  double Value(const std::vector<int>& L) const;
+  // The same for a table entry and its code: eight lookups, summed in pairs so that the additions do
+  // not wait on one another.
+  double Value(const Lead_code& code, const std::vector<int>& L) const {
+    if (!code.tabulated) return Value(L);
+    const double* v = w[0].data();
+    const auto& at = code.at;
+    return ((v[at[0]] + v[at[1]]) + (v[at[2]] + v[at[3]])) + ((v[at[4]] + v[at[5]]) + (v[at[6]] + v[at[7]]));
+  }
+  // Both sums lie within Value * Margin() of the exact one: each has one rounding per term and per addition.
+  double Margin() const { return margin; }
+
+ private:
+  double Term(std::size_t k, int c) const;
+
+  const std::array<int, N_primes>* notes = nullptr;
+  std::size_t count = 0;
+  // w[c - c_low][p]: sum of |c - e| * ln p; a code's places index it as one array
+  alignas(64) std::array<std::array<double, N_primes>, c_span> w{};
+  std::array<double, N_primes + 1> tail{};  // tail[s]: the terms of the primes from s on at exponent 0
+  double margin = 0.0;
+};
