@@ -32,9 +32,11 @@ void Lead_sums::Build(const std::array<int, N_primes>* leading, std::size_t n) {
     }
   tail[N_primes] = 0.0;
   for (std::size_t k = N_primes; k-- > 0;) tail[k] = tail[k + 1] + w[std::size_t(-c_low)][k];
-  // The note-by-note sum: per note 8 products and 8 additions, then one addition per note; this one at
-  // most 8 lookups, 8 additions and the tail's 8. Two units of rounding per operation leave room to spare.
-  margin = double(count + 3 * N_primes) * 2.0 * 2.220446049250313e-16;
+  // Each sum of positive terms lies within one unit of rounding (2^-53) per operation of the exact one:
+  // the note-by-note sum has 8 products and 8 additions per note and one addition per note, this one
+  // at most 8 lookups, the tail's 8 additions and 8 more. So the two lie within (count + 24) units of
+  // each other; the margin takes four times that.
+  margin = double(count + 3 * N_primes) * 4.0 * 1.1102230246251565e-16;
 }
 
 Lead_code Lead_coded(const std::vector<int>& L) {

@@ -40,7 +40,7 @@ class Lead_sums {
     const auto& at = code.at;
     return ((v[at[0]] + v[at[1]]) + (v[at[2]] + v[at[3]])) + ((v[at[4]] + v[at[5]]) + (v[at[6]] + v[at[7]]));
   }
-  // Both sums lie within Value * Margin() of the exact one: each has one rounding per term and per addition.
+  // The note-by-note sum lies within Value * Margin() of this one.
   double Margin() const { return margin; }
 
  private:
