@@ -26,12 +26,12 @@ void Lead_sums::Build(const std::array<int, N_primes>* leading, std::size_t n) {
   const long long m = (long long)count;
   for (std::size_t d = 0; d < std::size_t(c_span); d++)
     for (std::size_t k = 0; k < std::size_t(N_primes); k++) {
-      w[d][k] = double(s[k]) * Dis_p[k];
+      w[d * N_primes + k] = double(s[k]) * Dis_p[k];
       below[k] += at[d][k];
       s[k] += 2 * below[k] - m;
     }
   tail[N_primes] = 0.0;
-  for (std::size_t k = N_primes; k-- > 0;) tail[k] = tail[k + 1] + w[std::size_t(-c_low)][k];
+  for (std::size_t k = N_primes; k-- > 0;) tail[k] = tail[k + 1] + w[std::size_t(-c_low) * N_primes + k];
   // Each sum of positive terms lies within one unit of rounding (2^-53) per operation of the exact one:
   // the note-by-note sum has 8 products and 8 additions per note and one addition per note, this one
   // at most 8 lookups, the tail's 8 additions and 8 more. So the two lie within (count + 24) units of
@@ -52,7 +52,7 @@ Lead_code Lead_coded(const std::vector<int>& L) {
 
 double Lead_sums::Term(std::size_t k, int c) const {
   const unsigned d = unsigned(c - c_low);
-  if (d < unsigned(c_span)) return w[d][k];
+  if (d < unsigned(c_span)) return w[d * N_primes + k];
   long long s = 0;
   for (std::size_t j = 0; j < count; j++) s += std::abs(c - notes[j][k]);
   return double(s) * Dis_p[k];

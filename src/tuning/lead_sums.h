@@ -36,7 +36,7 @@ class Lead_sums {
   // not wait on one another.
   double Value(const Lead_code& code, const std::vector<int>& L) const {
     if (!code.tabulated) return Value(L);
-    const double* v = w[0].data();
+    const double* v = w.data();
     const auto& at = code.at;
     return ((v[at[0]] + v[at[1]]) + (v[at[2]] + v[at[3]])) + ((v[at[4]] + v[at[5]]) + (v[at[6]] + v[at[7]]));
   }
@@ -48,8 +48,8 @@ class Lead_sums {
 
   const std::array<int, N_primes>* notes = nullptr;
   std::size_t count = 0;
-  // w[c - c_low][p]: sum of |c - e| * ln p; a code's places index it as one array
-  alignas(64) std::array<std::array<double, N_primes>, c_span> w{};
+  // w[(c - c_low) * N_primes + p]: the sum over the notes of |c - e| * ln p, as a code's places index it
+  alignas(64) std::array<double, c_span * N_primes> w{};
   std::array<double, N_primes + 1> tail{};  // tail[s]: the terms of the primes from s on at exponent 0
   double margin = 0.0;
 };
