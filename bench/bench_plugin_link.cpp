@@ -51,10 +51,12 @@ struct Linked_instance {
     const std::vector<unsigned char> payload = Frame(records);
     EC_Reception(&p, peer, payload.data(), payload.size());
   }
-  std::size_t Waiting() {
+  std::size_t In_list() {
     std::lock_guard<std::mutex> lock(p.tuning1->mtx_EC_in);
     return p.tuning1->EC_in.size();
   }
+  // Taken by the receiver and not played yet: in its list, or taken by a block that left them for later.
+  std::size_t Waiting() { return In_list() + p.L_midi_EC_carry.size(); }
   // One block; its time in microseconds and the received notes it played.
   double Block(int& played) {
     midi.clear();
@@ -69,12 +71,14 @@ struct Linked_instance {
   }
 };
 
-// Blocks with nothing received, for the baseline.
-double Quiet_block_us(Linked_instance& l, int blocks) {
+// Blocks with nothing received, for the baseline: their median, and their longest (what the machine
+// itself adds to a block now and then, link or not) as a counter.
+double Quiet_block_us(benchmark::State& state, Linked_instance& l, int blocks) {
   std::vector<double> us;
   int played;
   for (int i = 0; i < blocks; ++i) us.push_back(l.Block(played));
   std::sort(us.begin(), us.end());
+  state.counters["quiet_block_max_us"] = us.back();
   return us[us.size() / 2];
 }
 
@@ -84,6 +88,9 @@ void Report(benchmark::State& state, std::vector<double>& share_us, int longest_
   state.counters["link_share_p99.9_us"] = share_us[std::size_t(0.999 * double(share_us.size() - 1))];
   state.counters["link_share_median_us"] = share_us[share_us.size() / 2];
   state.counters["max_of_block_%"] = 100.0 * share_us.back() / block_us;
+  state.counters["blocks_over_10%"] =
+      double(share_us.end() - std::upper_bound(share_us.begin(), share_us.end(), 0.1 * block_us));
+  state.counters["blocks"] = double(share_us.size());
   state.counters["longest_wait_blocks"] = longest_wait;
   state.counters["played"] = double(played);
   state.counters["lost"] = double(lost);
@@ -92,13 +99,13 @@ void Report(benchmark::State& state, std::vector<double>& share_us, int longest_
 // Each iteration: top the received list up to the receiver's limit, run one block.
 void BM_Link_flood(benchmark::State& state) {
   Linked_instance l;
-  const double quiet = Quiet_block_us(l, 2000);
+  const double quiet = Quiet_block_us(state, l, 2000);
   std::deque<long> arrived;  // block of arrival of each message waiting, in order
   std::vector<double> share_us;
   long block = 0, played_total = 0;
   int longest_wait = 0;
   for (auto _ : state) {
-    const std::size_t room = EC_in_limit - l.Waiting();
+    const std::size_t room = EC_in_limit - l.In_list();  // all of which the receiver takes
     l.Receive(int(room));
     arrived.insert(arrived.end(), room, block);
     int played;
@@ -119,7 +126,7 @@ BENCHMARK(BM_Link_flood)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 // receiver took has been played.
 void BM_Link_maximal_frames(benchmark::State& state) {
   Linked_instance l;
-  const double quiet = Quiet_block_us(l, 2000);
+  const double quiet = Quiet_block_us(state, l, 2000);
   std::vector<double> share_us;
   long played_total = 0, lost = 0;
   int longest_wait = 0;
