@@ -104,7 +104,8 @@ TEST_P(Host_synth, AfterTheTailBlocksAreExactZeroAndTheNextNoteSoundsAsTheFirst)
   const auto next = render_keys(*p, {60}, 0.5, 1.5, rate, block);
   EXPECT_NEAR(level_db(next, 0.0, 0.5, rate), level_db(first, 0.0, 0.5, rate), 0.5);
   EXPECT_NEAR(peak_db(next, 0.0, 1.5, rate), peak_db(first, 0.0, 1.5, rate), 0.5);
-  EXPECT_LT(peak_db(first, silent_from - 0.5, silent_from, rate), -120.0) << "the last half second of the tail";
+  // Only a tail that stayed below -120 dBFS for the hold (4 s) is cut.
+  EXPECT_LT(peak_db(first, silent_from - 3.9, silent_from, rate), -120.0) << "the tail's last seconds";
   std::printf("one note released at 0.5 s: exact zero from %.2f s\n", silent_from);
   p->releaseResources();
 }
