@@ -30,6 +30,13 @@ void Lead_sums::Build(const std::array<int, N_primes>* leading, std::size_t n) {
       below[k] += at[d][k];
       s[k] += 2 * below[k] - m;
     }
+  for (const Pair& q : pair)
+    for (int a = 0; a < q.span; a++)
+      for (int b = 0; b < q.span; b++) {
+        const int c_a = a - q.span / 2 - c_low, c_b = b - q.span / 2 - c_low;
+        w[std::size_t(q.at + a * q.span + b)] =
+            w[std::size_t(c_a * N_primes + q.first)] + w[std::size_t(c_b * N_primes + q.first + 1)];
+      }
   tail[N_primes] = 0.0;
   for (std::size_t k = N_primes; k-- > 0;) tail[k] = tail[k + 1] + w[std::size_t(-c_low) * N_primes + k];
   // Each sum of positive terms lies within one unit of rounding (2^-53) per operation of the exact one:
@@ -41,11 +48,18 @@ void Lead_sums::Build(const std::array<int, N_primes>* leading, std::size_t n) {
 
 Lead_code Lead_coded(const std::vector<int>& L) {
   Lead_code code;
-  code.tabulated = L.size() <= std::size_t(N_primes);
-  for (std::size_t k = 0; k < std::size_t(N_primes) && code.tabulated; k++) {
-    const int c = k < L.size() ? L[k] : 0;
-    code.tabulated = c >= Lead_sums::c_low && c < Lead_sums::c_low + Lead_sums::c_span;
-    code.at[k] = static_cast<std::uint16_t>((c - Lead_sums::c_low) * N_primes + int(k));
+  if (L.size() > std::size_t(N_primes)) return code;
+  std::array<int, N_primes> c{};
+  for (std::size_t k = 0; k < L.size(); k++) c[k] = L[k];
+  auto within = [](int x, int low, int span) { return x >= low && x < low + span; };
+  code.tabulated = within(c[0], Lead_sums::c_low, Lead_sums::c_span) && within(c[1], Lead_sums::c_low, Lead_sums::c_span);
+  for (int k = 0; k < 2; k++)
+    code.at[std::size_t(k)] = static_cast<std::uint16_t>(code.tabulated ? (c[std::size_t(k)] - Lead_sums::c_low) * N_primes + k : 0);
+  for (std::size_t q = 0; q < Lead_sums::pair.size(); q++) {
+    const Lead_sums::Pair& p = Lead_sums::pair[q];
+    const int a = c[std::size_t(p.first)] + p.span / 2, b = c[std::size_t(p.first + 1)] + p.span / 2;
+    code.tabulated = code.tabulated && within(a, 0, p.span) && within(b, 0, p.span);
+    code.at[2 + q] = static_cast<std::uint16_t>(code.tabulated ? p.at + a * p.span + b : 0);
   }
   return code;
 }
