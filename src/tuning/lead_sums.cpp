@@ -52,9 +52,11 @@ Lead_code Lead_coded(const std::vector<int>& L) {
   std::array<int, N_primes> c{};
   for (std::size_t k = 0; k < L.size(); k++) c[k] = L[k];
   auto within = [](int x, int low, int span) { return x >= low && x < low + span; };
-  code.tabulated = within(c[0], Lead_sums::c_low, Lead_sums::c_span) && within(c[1], Lead_sums::c_low, Lead_sums::c_span);
+  constexpr int low = Lead_sums::c_low, span = Lead_sums::c_span;
+  code.tabulated = within(c[0], low, span) && within(c[1], low, span);
   for (int k = 0; k < 2; k++)
-    code.at[std::size_t(k)] = static_cast<std::uint16_t>(code.tabulated ? (c[std::size_t(k)] - Lead_sums::c_low) * N_primes + k : 0);
+    code.at[std::size_t(k)] =
+        static_cast<std::uint16_t>(code.tabulated ? (c[std::size_t(k)] - low) * N_primes + k : 0);
   for (std::size_t q = 0; q < Lead_sums::pair.size(); q++) {
     const Lead_sums::Pair& p = Lead_sums::pair[q];
     const int a = c[std::size_t(p.first)] + p.span / 2, b = c[std::size_t(p.first + 1)] + p.span / 2;

@@ -1,8 +1,9 @@
 #pragma once
 // The dissonance of a position c with respect to the leading notes e_j, the sum over the notes and the
 // primes of |c_p - e_jp| * ln p, taken prime by prime: for one prime the sum over the notes of |c - e| is
-// a function of the exponent c alone, tabulated over the exponents the fraction table holds. A position
-// then costs one lookup per prime instead of one term per prime and note.
+// a function of the exponent c alone, tabulated over the exponents the fraction table holds, and for the
+// primes from 5 on summed again by pairs. A position then costs five lookups instead of one term per
+// prime and note.
 //
 // The sum is taken in another order than the note-by-note one that decides the pitch choice, so the two
 // can differ in their last bits: it serves only to rule out candidates that cannot be chosen, and
