@@ -2,6 +2,7 @@
 // build.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
 #include "alloc_counter.h"
@@ -48,6 +49,51 @@ BENCHMARK(BM_Get_pitch_adaptive)
     ->ArgNames({"layout", "i_dim", "leads"})
     ->ArgsProduct({{0, 4}, {0, 2, 4}, {0, 4, 10, 30}})
     ->Unit(benchmark::kMicrosecond);
+
+// Pitch choice per note-on while 30 leading notes sound, for each key layout of the adaptive choice and for
+// a fixed temperament (Arg -1), side by side with the default layout in the same loop so that the ratio
+// holds on a loaded machine: each iteration chooses the twelve keys of an octave, then key 71 (remainder
+// 11, layout 4's costliest: six windows), in both.
+void BM_Pitch_choice_layout(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Lirvane lattice(1);
+  Tuning base(0, 1), tested(0, 1);
+  for (Tuning* t : {&base, &tested}) {
+    t->p_lirvane = &lattice;
+    t->key_n_ref = 60;
+  }
+  fill_leading_notes(lattice, 30);
+  const int layout = int(state.range(0));
+  if (layout < 0)
+    tested.temperament = 1;
+  else
+    tested.N_keys = layout;
+  std::vector<int> L_n;
+  L_n.reserve(N_primes);
+  double dis = 0.0, octave[2] = {0.0, 0.0}, key_71[2] = {0.0, 0.0};
+  auto timed = [&](Tuning& t, int first, int last) {
+    const auto t0 = Clock::now();
+    for (int key = first; key <= last; key++) benchmark::DoNotOptimize(t.Get_pitch(key, L_n, dis));
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  };
+  timed(base, 60, 71), timed(tested, 60, 71);  // warm-up
+  ALLOC_MARK();
+  for (auto _ : state) {
+    int side = 0;
+    for (Tuning* t : {&base, &tested}) {
+      octave[side] += timed(*t, 60, 71) / 12.0;
+      key_71[side] += timed(*t, 71, 71);
+      side++;
+    }
+  }
+  ALLOC_REPORT(state);
+  const double n = double(state.iterations());
+  state.counters["note_on_us"] = octave[1] / n;
+  state.counters["key_71_us"] = key_71[1] / n;
+  state.counters["x_default"] = octave[1] / octave[0];
+  state.counters["x_default_71"] = key_71[1] / key_71[0];
+}
+BENCHMARK(BM_Pitch_choice_layout)->ArgName("layout")->DenseRange(-1, 4)->Unit(benchmark::kMicrosecond);
 
 // A note-on and its note-off on the shared lattice while n leading notes sound (the note moves the reference).
 void BM_Lirvane_add_remove(benchmark::State& state) {

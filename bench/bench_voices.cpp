@@ -6,6 +6,7 @@
 // with two layers of one wave at one pitch, which share their resampling.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -177,6 +178,41 @@ void BM_EmptyBlock(benchmark::State &state)
     state.counters["fluid_us"] = 1e6 * fluid.seconds / (double)state.iterations();
 }
 BENCHMARK(BM_EmptyBlock);
+
+// A block of an instance that played one note (half a second, then its release) followed by 10 s
+// of silence, side by side with a fresh instance's block in the same loop: silence must cost what
+// it costs before any note. Also whether the blocks are exact zero.
+void BM_SilenceAfterANote(benchmark::State &state)
+{
+    Bank bank;
+    Instance fresh, played;
+    auto seconds = [&](double s) {
+        for (int b = 0; b < (int)(s * kRate / kBlock); b++)
+            played.run();
+    };
+    played.send({0x90, 60, 100});
+    seconds(0.5);
+    played.send({0x80, 60, 0});
+    seconds(10.0);
+    fresh.run();
+    Tally ours, base;
+    double worst = 0;
+    int32_t peak = 0;
+    for (auto _ : state) {
+        const double before = ours.seconds;
+        ours.add([&] { played.run(); });
+        worst = std::max(worst, ours.seconds - before);
+        for (int i = 0; i < kBlock; i++)
+            peak = std::max({peak, std::abs(played.l[(size_t)i]), std::abs(played.r[(size_t)i])});
+        base.add([&] { fresh.run(); });
+    }
+    state.counters["allocs/iter"] = ours.allocs_per_iter();
+    state.counters["us"] = 1e6 * ours.seconds / (double)state.iterations();
+    state.counters["worst_us"] = 1e6 * worst;
+    state.counters["fresh_us"] = 1e6 * base.seconds / (double)state.iterations();
+    state.counters["peak_lsb"] = peak;
+}
+BENCHMARK(BM_SilenceAfterANote);
 
 // 64 notes of two layers sound; every block 64 more arrive, each stealing the oldest note.
 void BM_NoteOnsWithStealing(benchmark::State &state)

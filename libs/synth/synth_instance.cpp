@@ -2,6 +2,7 @@
 // effects' buffers, reset, and its own five controls.
 #include <cstring>
 
+#include "rev/fx_tables.h"
 #include "rev/rev.h"
 #include "synth/chorus.h"
 #include "synth/sat.h"
@@ -13,8 +14,9 @@
 static void fx_setctl(void *, int32_t, int32_t) {}
 static const aplug_host_ops fx_host_ops = {fx_setctl, nullptr, nullptr};
 
+// fades: the effect's reset empties its state, so that a quiet state may be emptied.
 static fx_instance *fx_new(const aplug_ops *ops, const char *name, int (*idle)(aplug_handle, int32_t),
-                          int32_t quiet_after)
+                          int32_t quiet_after, bool fades)
 {
     fx_instance *f = (fx_instance *)xmalloc(sizeof *f);
     std::memset(f, 0, sizeof *f);
@@ -22,6 +24,7 @@ static fx_instance *fx_new(const aplug_ops *ops, const char *name, int (*idle)(a
     f->name = name;
     f->idle = idle;
     f->quiet_after = quiet_after;
+    f->quiet_hold = fades ? -1 : 0;  // in frames from the rate at start
     aplug_info info;
     std::memset(&info, 0, sizeof info);
     ops->info(&info);
@@ -54,6 +57,9 @@ static void fx_start(fx_instance *f, int32_t rate, int32_t blksz)
         xfatal("%s: couldn't start aplug", f->name);
     f->fresh = 1;
     f->zeros = 0;
+    f->quiet = 0;
+    if (f->quiet_hold)
+        f->quiet_hold = rev_rates[rate] * FX_QUIET_SECONDS;
 }
 
 static void pool_free(pool *p)
@@ -100,11 +106,12 @@ aplug_handle synth_init(const aplug_host_ops *host, void *arg)
         pool_init(&s->notes, "note", sizeof(synth_note), SYNTH_MAXNOTES);
         for (int c = 0; c < SYNTH_NCHAN; c++)
             synth_chan_reset(s, c);
-        // The reverb's tail never falls exactly silent; the chorus forgets its input with its ring;
-        // the saturation looks at its own state.
-        s->fx[FX_REV] = fx_new(&rev_plugin_ops, "rev", rev_idle, -1);
-        s->fx[FX_CHO] = fx_new(&chorus_plugin_ops, "cho", chorus_idle, CHORUS_RINGLEN);
-        s->fx[FX_SAT] = fx_new(&sat_plugin_ops, "sat", sat_idle, 0);
+        // The reverb's tail never falls exactly silent: it is emptied once quiet; the chorus forgets
+        // its input with its ring; the saturation looks at its own state, and is emptied once quiet
+        // too when its filters keep a remainder.
+        s->fx[FX_REV] = fx_new(&rev_plugin_ops, "rev", rev_idle, -1, true);
+        s->fx[FX_CHO] = fx_new(&chorus_plugin_ops, "cho", chorus_idle, CHORUS_RINGLEN, false);
+        s->fx[FX_SAT] = fx_new(&sat_plugin_ops, "sat", sat_idle, 0, true);
     });
     if (!ok) {
         if (s)

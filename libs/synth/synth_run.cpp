@@ -1,6 +1,9 @@
 // Block rendering: every voice into its bus set, then the saturation with its sends, the reverb
-// and the chorus into the stereo output; an effect whose input and state are silent is skipped.
+// and the chorus into the stereo output; an effect whose input and state are silent is skipped, and
+// one whose state only holds what cannot be heard is emptied.
 // Blocks longer than the effects' buffers go in chunks.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "synth/synth_state.h"
@@ -101,6 +104,25 @@ static int skip(fx_instance *f, int32_t n)
     return empty && f->idle(f->h, n);
 }
 
+// After the effect ran over n frames: counts them quiet when its input was silent (skip counted
+// them in zeros) and its outputs stayed below the quiet level; once held long enough, its reset
+// empties it and it is skipped from the next frames on, as after a start.
+static void fade_out(fx_instance *f, int32_t n)
+{
+    if (f->quiet_hold <= 0)
+        return;
+    int64_t peak = 0;
+    for (int k = 0; k < f->nout && f->zeros > 0; k++)
+        for (int32_t i = 0; i < n; i++)
+            peak = std::max(peak, std::abs((int64_t)f->out[k][i]));
+    f->quiet = f->zeros > 0 && peak < FX_QUIET_LEVEL ? f->quiet + n : 0;
+    if (f->quiet < f->quiet_hold)
+        return;
+    f->ops->reset(f->h);
+    f->fresh = 1;
+    f->quiet = 0;
+}
+
 // A mono send bus through a stereo effect: its first output feeds the left, its second the right.
 static void run_send(fx_instance *f, int32_t *left, int32_t *right, int32_t n)
 {
@@ -108,6 +130,7 @@ static void run_send(fx_instance *f, int32_t *left, int32_t *right, int32_t n)
         return;
     int32_t *in[APLUG_MAXBUF] = {f->in[0], f->in[0]};
     f->ops->run(f->h, in, f->out, n);
+    fade_out(f, n);
     int32_t *r = f->nout > 1 ? f->out[1] : f->out[0];
     for (int32_t i = 0; i < n; i++) {
         mix(&left[i], f->out[0][i]);
@@ -120,6 +143,7 @@ static void run_sat(synth_state *s, int32_t *left, int32_t *right, int32_t n)
 {
     fx_instance *sat = s->fx[FX_SAT], *rev = s->fx[FX_REV], *cho = s->fx[FX_CHO];
     sat->ops->run(sat->h, sat->in, sat->out, n);
+    fade_out(sat, n);
     for (int32_t i = 0; i < n; i++) {
         int64_t v = ((int64_t)sat->vol_gain * sat->out[0][i]) >> 27;
         mix(&left[i], v);

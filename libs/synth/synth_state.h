@@ -55,7 +55,16 @@ struct fx_instance {
     // `zeros` counts the silent frames since the last sound.
     int (*idle)(aplug_handle h, int32_t n);
     int32_t quiet_after, zeros, fresh;
+    // An effect whose state need not fall exactly silent (the reverb's integer feedback keeps a
+    // limit cycle of a few LSB for ever) is emptied by its reset once its input has been silent and
+    // its output below FX_QUIET_LEVEL for `quiet_hold` frames (0: never), then skipped as a fresh
+    // one; `quiet` counts those frames.
+    int32_t quiet_hold, quiet;
 };
+// -120 dBFS of the fp27 full scale, held for the longest reverb time the reverb offers (4 s): far
+// below hearing, and held long enough that any tail still in the effect has shown at its output.
+#define FX_QUIET_LEVEL 134
+#define FX_QUIET_SECONDS 4
 #define FX_LEVEL_GAIN 1056832  // 2^27 / 127, rounded down
 
 enum { FX_SAT, FX_REV, FX_CHO };

@@ -175,6 +175,7 @@ Processor::Processor()
   L_n_work.reserve(N_primes);
   L_bytes.reserve(EC_pending_limit);
   L_midi_EC_out.reserve(1000);
+  L_midi_EC_carry.reserve(EC_in_limit);
 }
 
 void Processor::Create_host_parameters() {

@@ -142,6 +142,7 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
   std::vector<unsigned char> L_bytes;  // records for the network link
   std::mutex mtx_L_bytes;
   Midi_list L_midi_EC_out;
+  Midi_list L_midi_EC_carry;  // received messages taken from EC_in, left by the link's time budget for the next block
   int verbose = 0;
 
   const int owner_id;  // the owner of the notes this instance starts; never reused
@@ -168,7 +169,11 @@ class Processor : public juce::AudioProcessor, public juce::AudioProcessorParame
 
  private:
   // Steps of the block loop.
-  void Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy, bool from_link);
+  void Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy);
+  void Drain_link(int print);  // EC_in within the link's budget
+  // At most `limit` messages from the front of `list` into `to`, under a try-lock of `mtx` (the busy line
+  // when it is held); false when it was held.
+  bool Take_messages(Midi_list& list, std::mutex* mtx, const char* busy, std::size_t limit, Midi_list& to);
   void Emit_results(bool to_link);  // L_midi_out into the block's MIDI (and the link's queue), then emptied
   bool Midi_control_filter(const unsigned char* bytes, int n);  // true: the host event is consumed
   void Test_sequences(Midi_list& block, double fs, int n);

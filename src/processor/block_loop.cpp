@@ -43,26 +43,53 @@ void Append_at_start(juce::MidiBuffer& out, const unsigned char* bytes, int n) {
 
 }  // namespace
 
-void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy,
-                             bool from_link) {
-  {
-    std::unique_lock<std::mutex> lock;  // the detector's list (no mutex) is filled on this thread only
-    if (mtx) {
-      lock = std::unique_lock<std::mutex>(*mtx, std::try_to_lock);
-      if (!lock.owns_lock()) {
-        trace_queue.Printf(false, "%s", busy);
-        return;  // the list waits for a later block
-      }
+bool Processor::Take_messages(Midi_list& list, std::mutex* mtx, const char* busy, std::size_t limit, Midi_list& to) {
+  std::unique_lock<std::mutex> lock;  // the detector's list (no mutex) is filled on this thread only
+  if (mtx) {
+    lock = std::unique_lock<std::mutex>(*mtx, std::try_to_lock);
+    if (!lock.owns_lock()) {
+      trace_queue.Printf(false, "%s", busy);
+      return false;  // the list waits for a later block
     }
-    if (list.empty()) return;
-    Move_messages(list, L_midi_in);
   }
+  Move_first_messages(list, to, limit);
+  return true;
+}
+
+void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy) {
+  if (!Take_messages(list, mtx, busy, list.size(), L_midi_in) || L_midi_in.empty()) return;
   // Printed after the producer's lock is released: the print takes mtx_lirvane.
   if (print == 1) Print_Midi_Messages(L_midi_in, title);
   Recycle_messages(L_midi_out);
   for (Midi_message& m : L_midi_in) Treatment_midi_message(m, L_midi_out);
   Recycle_messages(L_midi_in);
-  if (from_link && tuning1->opt_mute_EC == 1) {
+  Emit_results(true);
+}
+
+void Processor::Drain_link(int print) {
+  // A peer can send far more than one block can treat. A block takes at most link_batch received
+  // messages and treats them while link_budget lasts; what is left waits in order, here and then in
+  // EC_in (where the receiver keeps at most EC_in_limit), for the next blocks. One message at least is
+  // treated in every block, so the list always moves on.
+  constexpr std::size_t link_batch = 64;
+  constexpr auto link_budget = std::chrono::microseconds(50);
+  const auto start = std::chrono::steady_clock::now();
+  const std::size_t carried = L_midi_EC_carry.size();
+  if (carried < link_batch &&
+      Take_messages(tuning1->EC_in, &tuning1->mtx_EC_in, "try_lock fails", link_batch - carried, L_midi_in)) {
+    // Printed once, when taken, after the receiver's lock is released (the print takes mtx_lirvane).
+    if (print == 1 && !L_midi_in.empty()) Print_Midi_Messages(L_midi_in, "MMEC: internal midi messages from EC_in");
+    Move_messages(L_midi_in, L_midi_EC_carry);
+  }
+  if (L_midi_EC_carry.empty()) return;
+  Recycle_messages(L_midi_out);
+  std::size_t treated = 0;
+  while (treated < L_midi_EC_carry.size() &&
+         (treated == 0 || std::chrono::steady_clock::now() - start < link_budget))
+    Treatment_midi_message(L_midi_EC_carry[treated++], L_midi_out);
+  Move_first_messages(L_midi_EC_carry, L_midi_in, treated);
+  Recycle_messages(L_midi_in);
+  if (tuning1->opt_mute_EC == 1) {
     std::size_t kept = 0;
     for (Midi_message& m : L_midi_out) {
       if (m.size() == 3 && (m[0] & 0xF0) == 0x90)
@@ -73,7 +100,7 @@ void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const 
     L_midi_out.resize(kept);
     Recycle_messages(L_midi_in);
   }
-  Emit_results(!from_link);
+  Emit_results(false);
 }
 
 void Processor::Emit_results(bool to_link) {
@@ -233,26 +260,24 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
   }
 
   Drain_source(pitch1->L_midi, nullptr, Switch_value(g.verbose_MMpitch1),
-               "MMpitch1: internal midi messages from pitch1", nullptr, false);
+               "MMpitch1: internal midi messages from pitch1", nullptr);
   Drain_source(tunplot->L_midi, &tunplot->mtx_midi, Switch_value(g.verbose_MMtunplot),
-               "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails", false);
+               "MMtunplot: internal midi messages from tunplot", "tunplot try_lock fails");
   Drain_source(netplot->L_midi, &netplot->mtx_midi, Switch_value(g.verbose_MMnetplot),
-               "MMnetplot: internal midi messages from netplot", "netplot try_lock fails", false);
+               "MMnetplot: internal midi messages from netplot", "netplot try_lock fails");
   Drain_source(musician->L_midi, &musician->mtx_midi, Switch_value(g.verbose_MMmusician),
-               "MMmusician: internal midi messages from musician", "musician try_lock fails", false);
+               "MMmusician: internal midi messages from musician", "musician try_lock fails");
   Drain_source(manager->L_midi, &manager->mtx_L_midi, Switch_value(g.verbose_MMmanager),
-               "MMmanager: internal midi messages from manager", "try_lock fails", false);
+               "MMmanager: internal midi messages from manager", "try_lock fails");
   Drain_source(tuning->L_midi, &tuning->mtx_L_midi, Switch_value(g.verbose_MMtuning),
-               "MMtuning: internal midi messages from tuning", "try_lock fails", false);
+               "MMtuning: internal midi messages from tuning", "try_lock fails");
   Drain_source(tuning1->L_midi, &tuning1->mtx_L_midi, Switch_value(g.verbose_MMtuning1),
-               "MMtuning1: internal midi messages from tuning1", "try_lock fails", false);
+               "MMtuning1: internal midi messages from tuning1", "try_lock fails");
   source_midi = 1;  // the selector's range setting and sound controllers pass from this source only
   Drain_source(midi->L_midi_messages, &midi->mtx_L_midi_messages, Switch_value(g.verbose_MMmidi),
-               "MMmidi: internal midi messages from midi", "try_lock fails", false);
+               "MMmidi: internal midi messages from midi", "try_lock fails");
   source_midi = 0;
-  if (g.opt_external_connect != 0 && g.id_input != 10)
-    Drain_source(tuning1->EC_in, &tuning1->mtx_EC_in, Switch_value(g.verbose_MMEC),
-                 "MMEC: internal midi messages from EC_in", "try_lock fails", true);
+  if (g.opt_external_connect != 0 && g.id_input != 10) Drain_link(Switch_value(g.verbose_MMEC));
 
   if (Switch_value(g.verbose_MM2) == 1) Print_Midi_Messages(L_block, "MM2. Input. Middle of processBlock");
 

@@ -269,6 +269,7 @@ void Manager::Data_manager_to_processor() {
     if (g.TR_i_dim != g.i_dim) g.Create_rational_table();
     TR_Ln_next = g.TR_Ln;
     TR_x_next = g.TR_x;
+    TR_code_next = g.TR_code;
   }
   // The same for the temperament list, which only this thread writes on the audio side: copied when it
   // differs, before the lock (a list of a thousand entries takes far longer than the block allows).
@@ -293,6 +294,7 @@ void Manager::Data_manager_to_processor() {
       a.N_per_semitone = g.N_per_semitone;
       a.TR_Ln.swap(TR_Ln_next);
       a.TR_x.swap(TR_x_next);
+      a.TR_code.swap(TR_code_next);
     }
     a.N_keys = g.N_keys;
     if (user_changed(g.key_n_ref, seen.key_n_ref)) a.key_n_ref = g.key_n_ref.load();

@@ -109,6 +109,7 @@ class Manager {
   // The audio side's next fraction table, built before the tuning lock is taken and swapped in under it.
   std::vector<std::vector<int>> TR_Ln_next;
   std::vector<double> TR_x_next;
+  std::vector<Lead_code> TR_code_next;
   // The audio side's next temperament list, the same way.
   std::vector<std::vector<std::vector<int>>> L_temperaments_next;
   std::vector<std::string> L_temperaments_name_next;

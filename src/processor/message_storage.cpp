@@ -1,5 +1,7 @@
 #include "processor/message_storage.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -43,4 +45,10 @@ void Recycle_messages(Midi_list& list) {
 void Move_messages(Midi_list& from, Midi_list& to) {
   for (Midi_message& m : from) to.push_back(std::move(m));
   from.clear();
+}
+
+void Move_first_messages(Midi_list& from, Midi_list& to, std::size_t n) {
+  n = std::min(n, from.size());
+  for (std::size_t i = 0; i < n; i++) to.push_back(std::move(from[i]));
+  from.erase(from.begin(), from.begin() + std::ptrdiff_t(n));
 }

@@ -17,3 +17,5 @@ inline void Append_message(Midi_list& list, std::initializer_list<unsigned char>
 void Recycle_messages(Midi_list& list);
 // Appends the messages of `from` to `to` without copying their bytes, and empties `from`.
 void Move_messages(Midi_list& from, Midi_list& to);
+// Moves at most n messages from the front of `from` to the end of `to`, keeping the rest of `from` in order.
+void Move_first_messages(Midi_list& from, Midi_list& to, std::size_t n);

@@ -1,5 +1,7 @@
 // Pitch choice: a fixed temperament's position for the key, or the fraction of least dissonance with
 // respect to the leading notes inside the key's pitch window.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <iostream>
@@ -13,7 +15,7 @@ int mod12(int key) { return ((key % 12) + 12) % 12; }  // also for negative keys
 int div12(int key) { return key >= 0 ? key / 12 : -((11 - key) / 12); }
 }  // namespace
 
-double Tuning::Take_snapshot() {
+void Tuning::Take_snapshot() {
   std::unique_lock<std::mutex> lock(mtx_lirvane, std::defer_lock);
   if (fp == 1) lock.lock();
   const std::vector<Note>& notes = p_lirvane->L_notes;
@@ -28,7 +30,31 @@ double Tuning::Take_snapshot() {
     p.fill(0);
     for (std::size_t i = 0; i < note.L_n.size() && i < std::size_t(N_primes); i++) p[i] = note.L_n[i];
   }
-  return p_lirvane->X_ref;
+  snapshot.X_ref = p_lirvane->X_ref;
+}
+
+Tuning::Choice_scope::Choice_scope(Tuning& tuning) : t(tuning) {
+  if (t.choice_depth++ > 0) return;
+  t.Take_snapshot();
+  t.lead_sums.Build(t.snapshot.L_n.data(), t.snapshot.n);
+  t.n_neighbours = 0;
+  const std::size_t n = t.TR_Ln.size();
+  if (t.TR_code.size() != n) {
+    t.TR_code.clear();
+    for (const std::vector<int>& L : t.TR_Ln) t.TR_code.push_back(Lead_coded(L));
+  }
+  t.TR_value.resize(n);  // both within the capacity reserved for the largest table
+  t.TR_value_from = t.TR_value_to = 0;
+}
+
+void Tuning::Lead_values(int first, int end) {
+  if (first >= end) return;
+  if (TR_value_from == TR_value_to) TR_value_from = TR_value_to = first;
+  // Keeps the computed entries one run: a window apart from it brings the entries in between along.
+  for (int i = std::min(first, TR_value_from); i < TR_value_from; i++) Lead_value_of(i);
+  for (int i = TR_value_to; i < first; i++) Lead_value_of(i);
+  TR_value_from = std::min(first, TR_value_from);
+  TR_value_to = std::max(first, TR_value_to);
 }
 
 double Tuning::Dis_wrt_snapshot(const std::vector<int>& L) const {
@@ -116,13 +142,7 @@ void Tuning::Window(int key, int layout, double& x_low, double& x_high, int& lev
   }
   if (has_window) {
     level = 1;
-    double X_ref;
-    {
-      std::unique_lock<std::mutex> lock(mtx_lirvane, std::defer_lock);
-      if (fp == 1) lock.lock();
-      X_ref = p_lirvane->X_ref;
-    }
-    double c = X_ref + k - k_ref;
+    double c = snapshot.X_ref + k - k_ref;
     x_low = c - w + 0.0000001;
     x_high = c + w;
     return;
@@ -132,9 +152,9 @@ void Tuning::Window(int key, int layout, double& x_low, double& x_high, int& lev
   x_high = Choose_pitch(key + step, layout) - 0.0001;
 }
 
-double Tuning::Scan(double x_low, double x_high, int collect, std::vector<Candidate>& L_candidates, int& i_best,
-                    double& d_best, int& i_second, double& d_second) {
-  double X_ref = Take_snapshot();
+void Tuning::Scan(double x_low, double x_high, int collect, std::vector<Candidate>& L_candidates, bool exact,
+                  int& i_best, double& d_best, int& i_second, double& d_second) {
+  const double X_ref = snapshot.X_ref;
   double lo = x_low - X_ref, hi = x_high - X_ref;
   int n = int(TR_Ln.size());
   double N = N_per_semitone;
@@ -146,13 +166,8 @@ double Tuning::Scan(double x_low, double x_high, int collect, std::vector<Candid
   int last = std::min(e, n - 1);
   i_best = i_second = first;
   d_best = d_second = no_dissonance_yet;
-  for (int i = first; i <= last; i++) {
-    double x = TR_x[std::size_t(i)];
-    if (x < lo) continue;
-    if (x >= hi) break;
-    const std::vector<int>& L = TR_Ln[std::size_t(i)];
-    double d = Dis_wrt_snapshot(L);
-    if (collect) L_candidates.push_back(Candidate{x + X_ref, d, L});
+  // The choice in pitch order: of equally dissonant fractions the lower ranks first.
+  auto rank = [&](int i, double d) {
     if (d < d_best) {
       i_second = i_best;
       d_second = d_best;
@@ -162,17 +177,62 @@ double Tuning::Scan(double x_low, double x_high, int collect, std::vector<Candid
       i_second = i;
       d_second = d;
     }
+  };
+  // The table ascends in pitch: the window's entries follow one another.
+  const auto x = TR_x.begin();
+  const int stop = std::max(first, last + 1);
+  first = int(std::lower_bound(x + first, x + stop, lo) - x);
+  const int end = int(std::lower_bound(x + first, x + stop, hi) - x);
+  if (collect) {
+    for (int i = first; i < end; i++) {
+      const std::vector<int>& L = TR_Ln[std::size_t(i)];
+      double d = Dis_wrt_snapshot(L);
+      L_candidates.push_back(Candidate{TR_x[std::size_t(i)] + X_ref, d, L});
+      rank(i, d);
+    }
+    return;
   }
-  return X_ref;
+  if (first >= end) return;
+  // Only candidates whose sum by prime comes near the lowest (or the second lowest, when the second best
+  // is wanted) can rank there; their dissonances are then taken note by note, as the choice is defined.
+  Lead_values(first, end);
+  const bool second = opt_select == 2 || verbose >= 2;
+  double v1 = HUGE_VAL, v2 = HUGE_VAL;
+  int j1 = first;
+  auto lowest = [&](int i, double v) {
+    if (v < v2) {
+      if (v < v1) {
+        v2 = v1;
+        v1 = v;
+        j1 = i;
+      } else {
+        v2 = v;
+      }
+    }
+  };
+  const int known = std::min(end, TR_value_to);
+  for (int i = first; i < known; i++) lowest(i, TR_value[std::size_t(i)]);
+  for (int i = known; i < end; i++) lowest(i, Lead_value_of(i));
+  TR_value_to = std::max(end, TR_value_to);
+  const double m = lead_sums.Margin();
+  const double limit = (second ? v2 : v1) * (1.0 + m);
+  if (!second && v2 * (1.0 - m) > limit && limit < no_dissonance_yet) {
+    i_best = j1;
+    if (exact) d_best = Dis_wrt_snapshot(TR_Ln[std::size_t(j1)]);
+    return;
+  }
+  for (int i = first; i < end; i++)
+    if (TR_value[std::size_t(i)] * (1.0 - m) <= limit) rank(i, Dis_wrt_snapshot(TR_Ln[std::size_t(i)]));
 }
 
 double Tuning::Choose_pitch(int key, int layout, std::vector<int>& L_n, double& dis,
                             std::vector<Candidate>& L_candidates, int collect, double& x_low, double& x_high,
                             int& level) {
+  Choice_scope scope(*this);
   Window(key, layout, x_low, x_high, level);
   int i_best, i_second;
   double d_best, d_second;
-  double X_ref = Scan(x_low, x_high, collect, L_candidates, i_best, d_best, i_second, d_second);
+  Scan(x_low, x_high, collect, L_candidates, true, i_best, d_best, i_second, d_second);
   if (verbose >= 2) {
     std::cout << " 1st: i=" << i_best << " d=" << d_best << " a/b=" << Convert_Ln_to_AB(TR_Ln[std::size_t(i_best)]);
     std::cout << " 2nd: i=" << i_second << " d=" << d_second
@@ -185,20 +245,27 @@ double Tuning::Choose_pitch(int key, int layout, std::vector<int>& L_n, double& 
     L_n = TR_Ln[std::size_t(i_second)];
     dis = d_second;
   }
-  double pitch = X_ref + Pitch_x(L_n);
+  double pitch = snapshot.X_ref + Pitch_x(L_n);
   if (verbose >= 2) std::cout << " #--- fin de  tuning_choose_pitch\n";
   return pitch;
 }
 
 double Tuning::Choose_pitch(int key, int layout) {
+  Choice_scope scope(*this);
+  // Keys between their neighbours reach some neighbours twice (layout 4's remainder 11 reaches key + 1
+  // from itself and from key - 1): within one choice each is chosen once.
+  for (std::size_t i = 0; i < n_neighbours; i++)
+    if (neighbours[i].key == key && neighbours[i].layout == layout) return neighbours[i].pitch;
   double x_low, x_high;
   int level;
   int i_best, i_second;
   double d_best, d_second;
   Window(key, layout, x_low, x_high, level);
-  double X_ref = Scan(x_low, x_high, 0, L_candidates_work, i_best, d_best, i_second, d_second);
+  Scan(x_low, x_high, 0, L_candidates_work, false, i_best, d_best, i_second, d_second);
   // The full form with a fresh (empty) position: any other opt_select leaves it empty, at X_ref.
-  if (opt_select == 1) return X_ref + TR_x[std::size_t(i_best)];
-  if (opt_select == 2) return X_ref + TR_x[std::size_t(i_second)];
-  return X_ref;
+  double pitch = snapshot.X_ref;
+  if (opt_select == 1) pitch += TR_x[std::size_t(i_best)];
+  if (opt_select == 2) pitch += TR_x[std::size_t(i_second)];
+  if (n_neighbours < neighbours.size()) neighbours[n_neighbours++] = Neighbour_pitch{key, layout, pitch};
+  return pitch;
 }

@@ -64,6 +64,7 @@ void Tuning::Create_rational_table() {
 
   TR_Ln.clear();
   TR_x.clear();
+  TR_code.clear();
   for (int j = 0; j < TR_size; j++) {
     int a = TR[j].a, b = TR[j].b;
     std::vector<int> L;
@@ -75,6 +76,7 @@ void Tuning::Create_rational_table() {
     }
     if (L.empty()) L.push_back(0);
     TR_x.push_back(Pitch_x(L));
+    TR_code.push_back(Lead_coded(L));
     TR_Ln.push_back(std::move(L));
   }
   TR_i_dim = i_dim;

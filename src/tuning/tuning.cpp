@@ -37,6 +37,8 @@ Tuning::Tuning(int index, int fp_) : access_code(LIRVANE_ACCESS_CODE), fp(fp_), 
     for (int k = 0; k < 12; k++) L_names_keys.push_back(std::string(Notes[std::size_t(k)]) + std::to_string(o));
 
   snapshot.L_n.resize(snapshot_reserved);
+  TR_value.reserve(TR_max);
+  TR_code.reserve(TR_max);
   L_n_work.reserve(N_primes);
   L_candidates_work.reserve(64);
 }

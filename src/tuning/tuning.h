@@ -19,6 +19,7 @@
 
 #include "tuning/divers.h"
 #include "tuning/job_gate.h"
+#include "tuning/lead_sums.h"
 #include "tuning/lirvane.h"
 
 class Com;
@@ -140,6 +141,9 @@ class Tuning {
   int N_per_semitone = 20;
   std::vector<std::vector<int>> TR_Ln;  // the fraction table, sorted by pitch, relative to the reference
   std::vector<double> TR_x;             // Pitch_x of each TR_Ln entry
+  // Lead_coded of each TR_Ln entry, for the pitch choice; whoever changes TR_Ln brings TR_code along
+  // (a table of another size is coded again at the next choice).
+  std::vector<Lead_code> TR_code;
   int TR_i_dim = -1;                    // the dimension TR_Ln was last built for
   std::atomic<int> key_n_ref{60};       // key of the reference note, written by the shared lattice
   std::vector<int> L_shift{0};          // temperament shift
@@ -336,19 +340,48 @@ class Tuning {
 
  private:
   // The leading notes' positions, taken from the lattice in one hold together with X_ref, so that a
-  // scan uses one consistent picture of the lattice without copying the note list.
+  // choice uses one consistent picture of the lattice without copying the note list.
   struct Lead_snapshot {
     std::vector<std::array<int, N_primes>> L_n;
     std::size_t n = 0;
+    double X_ref = 0.0;
   };
-  double Take_snapshot();  // returns X_ref
+  void Take_snapshot();  // the leading notes and X_ref
   double Dis_wrt_snapshot(const std::vector<int>& L) const;
+  // One choice, with the neighbours' choices its window needs, works on one snapshot: the outermost
+  // scope takes it and starts the choice's memories of table values and neighbour pitches.
+  struct Choice_scope {
+    Tuning& t;
+    explicit Choice_scope(Tuning& tuning);
+    ~Choice_scope() { t.choice_depth--; }
+    Choice_scope(const Choice_scope&) = delete;
+    Choice_scope& operator=(const Choice_scope&) = delete;
+  };
   void Window(int key, int layout, double& x_low, double& x_high, int& level);
-  // Scans the table in [x_low, x_high); gives the best and second-best indices and dissonances.
-  double Scan(double x_low, double x_high, int collect, std::vector<Candidate>& L_candidates, int& i_best,
-              double& d_best, int& i_second, double& d_second);
+  // The snapshot's Lead_sums values of the table entries, each computed once per choice: the windows of
+  // one choice lie near one another along the table, so the computed entries are kept one run,
+  // [TR_value_from, TR_value_to). Lead_values computes what [first, end) needs below TR_value_to and
+  // moves TR_value_to up to `first` at least; the caller computes the rest in its scan.
+  void Lead_values(int first, int end);
+  double Lead_value_of(int i) {
+    return TR_value[std::size_t(i)] = lead_sums.Value(TR_code[std::size_t(i)], TR_Ln[std::size_t(i)]);
+  }
+  // Scans the table in [x_low, x_high); gives the best index, the second-best when opt_select or the
+  // trace asks for it, and their dissonances when `exact`.
+  void Scan(double x_low, double x_high, int collect, std::vector<Candidate>& L_candidates, bool exact, int& i_best,
+            double& d_best, int& i_second, double& d_second);
 
   Lead_snapshot snapshot;
+  Lead_sums lead_sums;
+  int choice_depth = 0;
+  std::vector<double> TR_value;  // Lead_sums value of each table entry, valid in [TR_value_from, TR_value_to)
+  int TR_value_from = 0, TR_value_to = 0;
+  struct Neighbour_pitch {
+    int key, layout;
+    double pitch;
+  };
+  std::array<Neighbour_pitch, 8> neighbours{};  // the short-form choices made within the current choice
+  std::size_t n_neighbours = 0;
   std::vector<int> L_n_work;            // scratch of the fixed-temperament choice
   std::vector<Candidate> L_candidates_work;
 };

@@ -86,6 +86,30 @@ TEST_P(Host_synth, DefaultProgramHoldsWhileHeldFadesAfterReleaseAndSitsAtAPlayin
   p->releaseResources();
 }
 
+// After a note and its tail, the output falls to exact zero (the effects, emptied once inaudible, are
+// skipped again, so silence costs what it costs before any note), and the next note sounds as the first.
+TEST_P(Host_synth, AfterTheTailBlocksAreExactZeroAndTheNextNoteSoundsAsTheFirst) {
+  constexpr double rate = 48000.0;
+  constexpr int block = 512;
+  auto p = load_plugin(GetParam(), rate, block);
+  ASSERT_TRUE(p);
+  p->prepareToPlay(rate, block);
+  const auto first = render_keys(*p, {60}, 0.5, 12.0, rate, block);
+  size_t last_sound = 0;
+  for (size_t i = 0; i < first.size(); ++i)
+    if (first[i] != 0.0f) last_sound = i;
+  const double silent_from = double(last_sound / 2 + 1) / rate;
+  EXPECT_LT(silent_from, 10.0) << "the output never fell to exact zero";
+  EXPECT_GT(silent_from, 1.0) << "the tail was cut while it could be heard";
+  const auto next = render_keys(*p, {60}, 0.5, 1.5, rate, block);
+  EXPECT_NEAR(level_db(next, 0.0, 0.5, rate), level_db(first, 0.0, 0.5, rate), 0.5);
+  EXPECT_NEAR(peak_db(next, 0.0, 1.5, rate), peak_db(first, 0.0, 1.5, rate), 0.5);
+  // Only a tail that stayed below -120 dBFS for the hold (4 s) is cut.
+  EXPECT_LT(peak_db(first, silent_from - 3.9, silent_from, rate), -120.0) << "the tail's last seconds";
+  std::printf("one note released at 0.5 s: exact zero from %.2f s\n", silent_from);
+  p->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P(Bundles, Host_synth, testing::ValuesIn(synth_cases()),
                          [](const testing::TestParamInfo<Host_case>& info) { return info.param.label(); });
 

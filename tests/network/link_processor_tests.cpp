@@ -13,6 +13,7 @@
 #include "gui/com.h"
 #include "network/link.h"
 #include "network/lvnet.h"
+#include "network/records.h"
 #include "processor/manager.h"
 #include "processor/notes_fixture.h"
 #include "relay.h"
@@ -308,4 +309,96 @@ TEST_F(Link_test, TheDroppedLineSaysWhatAndComesAtMostOnceASecond) {
   EXPECT_EQ(line_after_flood(2), "") << "a second line within the second";
   std::this_thread::sleep_for(std::chrono::milliseconds(1050));
   EXPECT_EQ(line_after_flood(3), "EC: 600 received MIDI messages dropped (list full)\n") << "both floods since";
+}
+
+namespace {
+// A peer on the relay that writes raw frames: message i of its stream is a note-on of velocity
+// 1 + (i / 2) % 127 for even i, that note's note-off for odd i.
+struct Flooding_peer {
+  int fd = lvnet_connect("127.0.0.1", "55555");
+  long next = 0;
+  ~Flooding_peer() {
+    if (fd >= 0) close(fd);
+  }
+  void Send(int records) {
+    std::vector<unsigned char> payload;
+    for (int r = 0; r < records; ++r, ++next) {
+      const unsigned char key = static_cast<unsigned char>(40 + (next / 2) % 40);
+      const unsigned char vel = static_cast<unsigned char>(1 + (next / 2) % 127);
+      payload.insert(payload.end(), {0, 3, static_cast<unsigned char>(next % 2 ? 0x80 : 0x90), key,
+                                     static_cast<unsigned char>(next % 2 ? 0 : vel)});
+    }
+    const std::vector<unsigned char> frame = Frame(3, payload);
+    ASSERT_EQ(write(fd, frame.data(), frame.size()), ssize_t(frame.size()));
+  }
+};
+
+std::size_t Waiting(Processor& p) {
+  std::lock_guard<std::mutex> lock(p.tuning1->mtx_EC_in);
+  return p.tuning1->EC_in.size();
+}
+
+// Blocks until `count` received notes have been played: the note-ons' velocities in the order played, and
+// the most notes one block played.
+struct Played {
+  std::vector<int> velocities;
+  long notes = 0;
+  int most_in_a_block = 0;
+  int blocks = 0;
+};
+Played Play(Processor& p, long count) {
+  Played r;
+  while (r.notes < count && r.blocks < 2000) {
+    int in_block = 0;
+    for (const Bytes& m : block(p, {})) {
+      if (m.size() != 3) continue;
+      if ((m[0] & 0xF0) == 0x90 && m[2] > 0) r.velocities.push_back(m[2]);
+      if ((m[0] & 0xF0) == 0x90 || (m[0] & 0xF0) == 0x80) ++in_block;
+    }
+    r.notes += in_block;
+    r.most_in_a_block = std::max(r.most_in_a_block, in_block);
+    ++r.blocks;
+  }
+  return r;
+}
+}  // namespace
+
+TEST_F(Link_test, AFloodIsPlayedInOrderAFewDozenMessagesABlockAndNothingTakenIsLost) {
+  Relay relay(55555);
+  Instance a;
+  a.p->tuning->opt_mute_EC = 0;
+  a.p->manager->Data_manager_to_processor();
+  a.Switch(1);
+  ASSERT_TRUE(Eventually([&] { return relay.clients == 1; }));
+  Flooding_peer peer;
+  ASSERT_GE(peer.fd, 0);
+  ASSERT_TRUE(Eventually([&] { return relay.clients == 2; }));
+
+  // 250 messages waiting at once: spread over blocks, in the order sent.
+  peer.Send(250);
+  ASSERT_TRUE(Eventually([&] { return Waiting(*a.p) == 250; }));
+  Played flood = Play(*a.p, 250);
+  EXPECT_EQ(flood.notes, 250);
+  EXPECT_LE(flood.most_in_a_block, 64);
+  EXPECT_GE(flood.blocks, 4);
+  std::vector<int> sent;
+  for (int i = 0; i < 125; ++i) sent.push_back(1 + i % 127);
+  EXPECT_EQ(flood.velocities, sent);
+
+  // Three maximal frames (819 records of 5 bytes) at once: the receiver keeps what its list holds and
+  // counts the rest; what it kept is all played, in order, while a new frame keeps coming in.
+  const unsigned dropped_before = a.p->tuning->EC_dropped_midi;
+  for (int f = 0; f < 3; ++f) peer.Send(819);
+  ASSERT_TRUE(Eventually([&] { return Waiting(*a.p) + (a.p->tuning->EC_dropped_midi - dropped_before) == 3 * 819; }));
+  const long kept = long(Waiting(*a.p));
+  EXPECT_EQ(kept, long(EC_in_limit));
+  Played burst = Play(*a.p, kept);
+  EXPECT_EQ(burst.notes, kept);
+  EXPECT_LE(burst.most_in_a_block, 64);
+  EXPECT_LE(burst.blocks, 64);
+  sent.clear();
+  for (long i = 250; i < 250 + kept; i += 2) sent.push_back(int(1 + (i / 2) % 127));
+  EXPECT_EQ(burst.velocities, sent);
+  EXPECT_EQ(Waiting(*a.p), 0u);
+  a.Switch(0);
 }

@@ -254,3 +254,129 @@ TEST(PitchChoice, UnusableTemperamentFallsBackToTheAdaptiveChoice) {
   b.t.L_temperaments[1].resize(5);  // a damaged imported table
   EXPECT_DOUBLE_EQ(b.t.Get_pitch(67, L, dis), adaptive);
 }
+
+namespace {
+// The pitch choice as first built: every scan takes its own look at the lattice, every candidate's
+// dissonance is summed note by note, every neighbour is chosen again wherever a window needs it.
+struct Reference_choice {
+  const Tuning& t;
+  const Lirvane& l;
+  double Dis_wrt_lead(const V& L) const {
+    std::array<int, N_primes> c{};
+    for (std::size_t i = 0; i < L.size() && i < c.size(); i++) c[i] = L[i];
+    double d = 0.0;
+    int n = 0;
+    for (const Note& note : l.L_notes) {
+      if (note.lead != 1) continue;
+      std::array<int, N_primes> p{};
+      for (std::size_t i = 0; i < note.L_n.size() && i < p.size(); i++) p[i] = note.L_n[i];
+      double dj = 0.0;
+      for (std::size_t i = 0; i < p.size(); i++) dj += std::abs(c[i] - p[i]) * Dis_p[i];
+      d += dj;
+      n++;
+    }
+    return n ? d : Dis(L);
+  }
+  void Window(int key, int layout, double& lo, double& hi, int& level) const {
+    auto mod = [](int x, int m) { return ((x % m) + m) % m; };
+    int r = mod(key, 12), k = key, k_ref = t.key_n_ref;
+    double w = 0.5;
+    bool own = true;
+    if (layout == 1) {
+      w = 1.0;
+      k += r % 2;
+      k_ref += mod(k_ref, 12) % 2;
+    } else if (layout == 2) {
+      w = 1.5;
+      auto to3 = [&](int x) { return mod(x, 3) == 1 ? x - 1 : mod(x, 3) == 2 ? x + 1 : x; };
+      k = to3(k);
+      k_ref = to3(k_ref);
+    } else if (layout == 3) {
+      w = 2.0;
+      own = r == 0 || r == 4 || r == 8;
+      level = (r == 2 || r == 6 || r == 10) ? 2 : 3;
+    } else if (layout == 4) {
+      w = 1.5;
+      own = r == 0 || r == 4 || r == 7 || r == 9;
+      level = (r == 2 || r == 5 || r == 11) ? 2 : 3;
+      if (r == 4 || r == 7) k--;
+      if (mod(k_ref, 12) == 4 || mod(k_ref, 12) == 7) k_ref--;
+    }
+    if (own) {
+      level = 1;
+      lo = l.X_ref + k - k_ref - w + 0.0000001;
+      hi = l.X_ref + k - k_ref + w;
+      return;
+    }
+    int step = (r == 2 || r == 6 || r == 10) ? 2 : 1;
+    lo = Choose(key - step, layout).pitch + 0.0001;
+    hi = Choose(key + step, layout).pitch - 0.0001;
+  }
+  Bound::Choice Choose(int key, int layout) const {
+    Bound::Choice c{};
+    Window(key, layout, c.x_low, c.x_high, c.level);
+    double lo = c.x_low - l.X_ref, hi = c.x_high - l.X_ref;
+    int n = int(t.TR_Ln.size());
+    int s = int(lo * t.N_per_semitone + (n / 2) - 5.0);
+    int first = std::min(std::max(s, 0), n - 1);
+    int last = std::min(int((c.x_high - c.x_low) * t.N_per_semitone + s + 10.0), n - 1);
+    int i1 = first, i2 = first;
+    double d1 = two_30, d2 = two_30;
+    for (int i = first; i <= last; i++) {
+      double x = t.TR_x[std::size_t(i)];
+      if (x < lo) continue;
+      if (x >= hi) break;
+      double d = Dis_wrt_lead(t.TR_Ln[std::size_t(i)]);
+      if (d < d1) {
+        i2 = i1, d2 = d1, i1 = i, d1 = d;
+      } else if (d < d2) {
+        i2 = i, d2 = d;
+      }
+    }
+    if (t.opt_select == 1 || t.opt_select == 2) {
+      c.L_n = t.TR_Ln[std::size_t(t.opt_select == 1 ? i1 : i2)];
+      c.dis = t.opt_select == 1 ? d1 : d2;
+    }
+    c.pitch = l.X_ref + Pitch_x(c.L_n);
+    return c;
+  }
+};
+}  // namespace
+
+TEST(PitchChoice, SameChoicesAsNoteByNoteSums) {
+  // Random lattices, leading and following notes, some far out on the lattice, every layout, both
+  // selections and the tables of three dimensions (and one with an exponent past the tabulated ones):
+  // every figure the choice gives back equals the first implementation's, to the bit.
+  std::mt19937 rng(37);
+  std::uniform_int_distribution<int> small(-4, 4), far(-40, 40), count(0, 40), key(20, 110), one_in(0, 9);
+  int compared = 0, equal = 0;
+  for (int i_dim : {4, 2, 0, -1}) {
+    Bound b(1, i_dim < 0 ? 4 : i_dim);
+    if (i_dim < 0) b.t.TR_Ln[std::size_t(b.t.TR_Ln.size() / 2 + 3)] = {-20, 0, 0, 0, 0, 0, 0, 1};
+    for (int situation = 0; situation < 40; situation++) {
+      b.lattice.L_notes.clear();
+      const int n = situation % 8 == 0 ? 0 : count(rng);
+      for (int j = 0; j < n; j++) {
+        Note note;
+        note.lead = one_in(rng) == 0 ? 0 : 1;
+        for (int p = 0; p < 6; p++) note.L_n.push_back(one_in(rng) == 0 ? far(rng) : small(rng));
+        b.lattice.L_notes.push_back(note);
+      }
+      b.lattice.X_ref = 60.0 + small(rng) + 0.01 * small(rng);
+      b.t.key_n_ref = 60 + small(rng);
+      b.t.opt_select = situation % 5 == 4 ? 2 : 1;
+      const Reference_choice reference{b.t, b.lattice};
+      for (int layout = 0; layout <= 4; layout++)
+        for (int k = 0; k < 6; k++) {
+          const int note_key = key(rng);
+          auto want = reference.Choose(note_key, layout);
+          auto got = b.choose(note_key, layout);
+          compared++;
+          equal += want.pitch == got.pitch && want.dis == got.dis && want.L_n == got.L_n &&
+                   want.x_low == got.x_low && want.x_high == got.x_high && want.level == got.level &&
+                   b.t.Choose_pitch(note_key, layout) == want.pitch;
+        }
+    }
+  }
+  EXPECT_EQ(equal, compared);
+}
