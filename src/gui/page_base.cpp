@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "state/state_attributes.h"
+
 Page_base::Page_base(Com* p_com_, int number_, const char* name_) : p_com(p_com_), number(number_), name(name_) {
   if (p_com->verbose > 0) std::cout << name << "()" << std::endl;
   if (number >= 0 && number < Com::N_pages) p_com->page[std::size_t(number)] = this;
@@ -23,18 +25,24 @@ void Page_base::Trace_end() const {
   if (p_com->verbose > 0) std::cout << "end of " << name << "()" << std::endl;
 }
 
-juce::Slider* Page_base::Make_slider(juce::Slider* Com::*member, const char* id, double min, double max, double step,
-                                     double value, juce::Slider::SliderStyle style) {
+juce::Range<double> Page_base::Key_range(const char* id) {
+  const State_attribute* row = Find_state_attribute(id);
+  return row ? juce::Range<double>(row->min, row->max) : juce::Range<double>();
+}
+
+juce::Slider* Page_base::Make_slider(juce::Slider* Com::*member, const char* id, double step, double value,
+                                     juce::Slider::SliderStyle style) {
   auto* s = Make<juce::Slider>(member, id, style, juce::Slider::TextBoxRight);
   s->setTextBoxStyle(juce::Slider::TextBoxRight, true, 50, 20);
-  s->setRange(min, max, step);
+  const juce::Range<double> range = Key_range(id);
+  s->setRange(range.getStart(), range.getEnd(), step);
   s->setValue(value, juce::dontSendNotification);
   return s;
 }
 
-juce::Slider* Page_base::Make_range(juce::Slider* Com::*member, const char* id, double min, double max, double step,
-                                    double lower, double upper) {
-  auto* s = Make_slider(member, id, min, max, step, min, juce::Slider::TwoValueHorizontal);
+juce::Slider* Page_base::Make_range(juce::Slider* Com::*member, const char* id, double step, double lower,
+                                    double upper) {
+  auto* s = Make_slider(member, id, step, Key_range(id).getStart(), juce::Slider::TwoValueHorizontal);
   s->setMinAndMaxValues(lower, upper, juce::dontSendNotification);
   Install_range_text(s);
   return s;

@@ -80,13 +80,15 @@ class Page_base : public juce::Component {
     owned.push_back({std::move(control), nullptr});
     return raw;
   }
-  // A linear slider with its read-only 50 x 20 text box at the right; the range is given before the
-  // value, so a value outside the default 0..10 is not clipped on the way.
-  juce::Slider* Make_slider(juce::Slider* Com::*member, const char* id, double min, double max, double step,
-                            double value, juce::Slider::SliderStyle style = juce::Slider::LinearHorizontal);
-  // A two-value slider (lower and upper thumb) with the "lower | upper" text box.
-  juce::Slider* Make_range(juce::Slider* Com::*member, const char* id, double min, double max, double step,
-                           double lower, double upper);
+  // A linear slider of the state key `id` with its read-only 50 x 20 text box at the right. Its range is the
+  // key's row of the attribute table, the range a load keeps the value within; it is set before the value,
+  // so a value outside the default 0..10 is not clipped on the way.
+  juce::Slider* Make_slider(juce::Slider* Com::*member, const char* id, double step, double value,
+                            juce::Slider::SliderStyle style = juce::Slider::LinearHorizontal);
+  // A two-value slider (lower and upper thumb) with the "lower | upper" text box, named after its lower key.
+  juce::Slider* Make_range(juce::Slider* Com::*member, const char* id, double step, double lower, double upper);
+  // The range of the state key `id`: its row's; empty for a key without a row, which the panel test reports.
+  static juce::Range<double> Key_range(const char* id);
   // The page's sub-tabs, at the top, built depth first: Make_tabs reads the page's window colour once,
   // Add_tab gives each page (owned by the tab component, which detaches the pages not shown) that colour,
   // End_tabs then draws the bar with the page's look, shows it and, when given, runs `on_change` on each

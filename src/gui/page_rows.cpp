@@ -22,9 +22,9 @@ juce::ToggleButton* Page_rows::Toggle(juce::Button* Com::*member, const char* id
   return t;
 }
 
-juce::Slider* Page_rows::Slider(juce::Slider* Com::*member, const char* id, double min, double max, double step,
-                                double value, std::function<void()> on_change) {
-  juce::Slider* s = Make_slider(member, id, min, max, step, min);
+juce::Slider* Page_rows::Slider(juce::Slider* Com::*member, const char* id, double step, double value,
+                                std::function<void()> on_change) {
+  juce::Slider* s = Make_slider(member, id, step, Key_range(id).getStart());
   s->onValueChange = std::move(on_change);
   s->setValue(value, juce::sendNotificationAsync);
   return s;

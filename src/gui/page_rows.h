@@ -24,8 +24,8 @@ class Page_rows : public Page_base {
   // notification, and on_click runs on every click.
   juce::ToggleButton* Toggle(juce::Button* Com::*member, const char* id, int x, int y, const char* name, bool on,
                              const char* tooltip, std::function<void()> on_click);
-  // A horizontal slider with its read-only 50 x 20 box, its range, then `value` announced asynchronously.
-  juce::Slider* Slider(juce::Slider* Com::*member, const char* id, double min, double max, double step, double value,
+  // A horizontal slider with its read-only 50 x 20 box, its key's range, then `value` announced asynchronously.
+  juce::Slider* Slider(juce::Slider* Com::*member, const char* id, double step, double value,
                        std::function<void()> on_change);
   // A combo of the items (ids from 1) selecting id value + 1, announced asynchronously.
   juce::ComboBox* Combo(juce::ComboBox* Com::*member, const char* id, std::initializer_list<const char*> items,

@@ -43,10 +43,8 @@ namespace {
 const char* const host_keys[5] = {"Tuning_leader", "Tuning_i_dim", "Tuning_N_keys", "EdSyn_choix_PC", "Midi_choix_PC"};
 
 std::size_t Row_of(const char* key) {
-  const auto& rows = State_attributes();
-  for (std::size_t r = 0; r < rows.size(); r++)
-    if (std::strcmp(rows[r].key, key) == 0) return r;
-  return rows.size();
+  const State_attribute* row = Find_state_attribute(key);
+  return row ? std::size_t(row - State_attributes().data()) : State_attributes().size();
 }
 
 // One names-and-entries pair: both read and checked, or the pair is refused and the lists stay.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "composer/markov.h"
 #include "display/netplot.h"
@@ -283,6 +284,8 @@ const std::vector<State_attribute> table = {
     {"Midi_choix_name", T::I, 0, nullptr, 0, INT_MAX, Out::clamp, LV_FIELD(midi, choix_name)},
     {"Midi_choix_MSB", T::I, 0, nullptr, 0, 127, Out::clamp, LV_FIELD(midi, choix_MSB)},
     {"Midi_choix_LSB", T::I, 0, nullptr, 0, 127, Out::clamp, LV_FIELD(midi, choix_LSB)},
+    // Up to 128: the instrument tables number programs from 1, and an instrument at program 128 must stay
+    // chosen rather than be clamped onto its neighbour.
     {"Midi_choix_PC", T::I, 1, nullptr, 0, 128, Out::clamp, LV_FIELD(midi, choix_PC)},
     {"Midi_choix_volume", T::I, 80, nullptr, 0, 127, Out::clamp, LV_FIELD(midi, choix_volume)},
     {"Midi_choix_reverb", T::I, 100, nullptr, 0, 127, Out::clamp, LV_FIELD(midi, choix_reverb)},
@@ -300,3 +303,9 @@ const std::vector<State_attribute> table = {
 }  // namespace
 
 const std::vector<State_attribute>& State_attributes() { return table; }
+
+const State_attribute* Find_state_attribute(const char* key) {
+  for (const State_attribute& row : table)
+    if (std::strcmp(row.key, key) == 0) return &row;
+  return nullptr;
+}

@@ -3,7 +3,9 @@
 // with the key's type, the value a load takes when the key is absent or unusable, the range a loaded
 // value is kept within, and where its field lies. Save, load and refresh all walk this one table. Keys
 // go by name: a key is never renamed or retyped, missing ones take their default, unknown ones are
-// ignored.
+// ignored. The range is also that of the key's control: the panel's sliders take it from here; a toggle
+// (0..1) and a combo of fixed items (0..items - 1) are held to it by the panel test; a combo the hub fills
+// from a list at run time (temperaments, chords, instruments) has 0..INT_MAX, its list bounding it.
 #include <atomic>
 #include <climits>
 #include <string>
@@ -37,6 +39,8 @@ struct State_attribute {
 };
 
 const std::vector<State_attribute>& State_attributes();
+// The row of a key; null when the table has none.
+const State_attribute* Find_state_attribute(const char* key);
 
 // An integer attribute's text as C reads it (leading blanks, a sign, the digits; 0 without digits), kept
 // whole however large, so that the range clamps it rather than the value wrapping around.

@@ -434,7 +434,7 @@ TEST_F(Controls, NumberTextsInTheCLocaleWithSixDecimals) {
 }
 
 TEST_F(Controls, ASliderThatShowsItsSettingRunsNoHandler) {
-  auto* vel = root().Make_slider(&Com::Manager_vel_chord, "Manager_vel_chord", 0, 127, 1, 64);
+  auto* vel = root().Make_slider(&Com::Manager_vel_chord, "Manager_vel_chord", 1, 64);
   int handled = 0;
   vel->onValueChange = [&] { ++handled; };
   p->manager->vel_chord = 64;
@@ -455,20 +455,20 @@ TEST_F(Controls, ASliderThatShowsItsSettingRunsNoHandler) {
 }
 
 TEST_F(Controls, ATwoValueSliderTakesBothThumbsPastTheOldUpperOne) {
-  auto* octaves = root().Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 0, 10, 1, 2, 3);
+  auto* octaves = root().Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 1, 2, 3);
   p->tunplot->o_min = 5, p->tunplot->o_max = 8;
   hub().Met_a_jour_Tunplot_o_min();
   EXPECT_EQ(octaves->getMinValue(), 5);
   EXPECT_EQ(octaves->getMaxValue(), 8);
-  auto* x = root().Make_range(&Com::Netplot_x_min, "Netplot_x_min", -10, 10, 1, -9, -8);
+  auto* x = root().Make_range(&Com::Netplot_x_min, "Netplot_x_min", 1, -9, -8);
   Set_control(hub(), "Netplot_x_min");
   EXPECT_EQ(x->getMinValue(), p->netplot->x_min);
   EXPECT_EQ(x->getMaxValue(), p->netplot->x_max);
 }
 
 TEST_F(Controls, AStateLoadedWithTheEditorOpenShowsOnItsControls) {
-  auto* octaves = root().Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 0, 10, 1, 3, 8);
-  auto* program = root().Make_slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 127, 1, 121);
+  auto* octaves = root().Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 1, 3, 8);
+  auto* program = root().Make_slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 121);
   auto* keys = root().Make<juce::ComboBox>(&Com::Tuning_N_keys, "Tuning_N_keys");
   for (int id = 1; id <= 5; ++id) keys->addItem(juce::String(id), id);
   auto* leader = root().Make<juce::ToggleButton>(&Com::Tuning_leader, "Tuning_leader");
@@ -524,7 +524,7 @@ TEST_F(Controls, TheSetFromDataPassFillsEachKindAndLeavesTheAccessCodeEmpty) {
 }
 
 TEST_F(Controls, ControlsAreNamedAfterTheirMemberAndFoundInEveryPage) {
-  root().Make_slider(&Com::Tuning_E_n3, "Tuning_E_n3", -100, 100, 1, 0);
+  root().Make_slider(&Com::Tuning_E_n3, "Tuning_E_n3", 1, 0);
   auto* tabs = root().Make_tabs();
   auto* hidden = new Page_base(&hub(), 1, "Page_QV_1");
   tabs->addTab("1 Temperaments", juce::Colours::grey, hidden, true);
@@ -539,7 +539,7 @@ TEST_F(Controls, ControlsAreNamedAfterTheirMemberAndFoundInEveryPage) {
   // The shared widgets in the pages' look, for a developer to look at.
   tabs->setBounds(0, 0, 1024, 300);
   hub().Tuning_E_n3->setBounds(20, 340, 300, 24);
-  auto* range = root().Make_range(&Com::Netplot_o_min, "Netplot_o_min", 0, 10, 1, 3, 8);
+  auto* range = root().Make_range(&Com::Netplot_o_min, "Netplot_o_min", 1, 3, 8);
   range->setBounds(20, 380, 300, 24);
   auto* colour = root().Make<ColourChangeButton>(&Com::Tuning_col, "Tuning_col", &hub());
   colour->setColour(juce::TextButton::buttonColourId, juce::Colour(0xffcb4b16));
@@ -564,10 +564,10 @@ TEST_F(Controls, TheHarnessWorksEachKindOfControlAsAUserWould) {
   keys->addItem("12 keys/oct.", 1);
   keys->addItem("6 keys/oct.", 2);
   keys->onChange = [&] { chosen = keys->getSelectedId(); };
-  auto* res = root().Make_slider(&Com::Tuning_N_res, "Tuning_N_res", 0, 10, 1, 5);
+  auto* res = root().Make_slider(&Com::Tuning_N_res, "Tuning_N_res", 1, 5);
   res->onValueChange = [&] { moved = res->getValue(); };
   res->setBounds(0, 0, 200, 24);
-  auto* shift = root().Make_range(&Com::Tuning_shift_key_min, "Tuning_shift_key_min", -20, 20, 1, -7, 6);
+  auto* shift = root().Make_range(&Com::Tuning_shift_key_min, "Tuning_shift_key_min", 1, -7, 6);
   shift->onValueChange = [&] { lower = shift->getMinValue(), upper = shift->getMaxValue(); };
   auto* name = root().Make<juce::TextEditor>(&Com::Tuning_name_temper, "Tuning_name_temper");
   name->onTextChange = [&] { ++typed, text = name->getText(); };
@@ -594,7 +594,7 @@ TEST_F(Controls, TheHarnessWorksEachKindOfControlAsAUserWould) {
 // ---- Widgets
 
 TEST_F(Controls, TwoValueSliderTextIsLowerBarUpper) {
-  auto* s = root().Make_range(&Com::Netplot_o_min, "Netplot_o_min", 0, 20, 0.5, 2, 10);
+  auto* s = root().Make_range(&Com::Netplot_o_min, "Netplot_o_min", 0.5, 2, 10);
   EXPECT_EQ(s->getTextFromValue(7), "2 | 10");
   s->setMinAndMaxValues(2.5, 3, juce::dontSendNotification);
   EXPECT_EQ(s->getTextFromValue(0), "2.5 | 3");

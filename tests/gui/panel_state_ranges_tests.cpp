@@ -1,7 +1,9 @@
 // The range a load keeps each setting within is the range of the control that shows it: every slider,
 // toggle and fixed combo of the panel that shows a state key spans exactly its row of the attribute table,
-// so a loaded value is one the control can show, editor open or not.
+// so a loaded value is one the control can show, editor open or not. A slider takes its range from its
+// key's row; a toggle's and a combo's range are their own, checked here against the row.
 #include <climits>
+#include <vector>
 
 #include "panel_harness.h"
 #include "state/state_attributes.h"
@@ -36,6 +38,35 @@ TEST_F(State_ranges, EveryControlOfAStateKeySpansItsRowsRange) {
     ++checked;
   }
   EXPECT_GE(checked, 150) << "the panel's controls of state keys";
+}
+
+void Collect_sliders(juce::Component* root, std::vector<juce::Slider*>& found) {
+  if (auto* slider = dynamic_cast<juce::Slider*>(root)) found.push_back(slider);
+  for (juce::Component* child : root->getChildren()) Collect_sliders(child, found);
+}
+
+// A slider's range is its key's row: a slider named after no key would span nothing, and a two-value one
+// spans its lower key's row, which its upper key's row must equal.
+TEST_F(State_ranges, EverySliderIsNamedAfterAKeyWhoseRowItSpans) {
+  std::vector<juce::Slider*> sliders;
+  for (Page_base* page : hub().page)
+    if (page != nullptr) Collect_sliders(page, sliders);
+  EXPECT_GE(sliders.size(), 60u) << "the panel's sliders";
+  for (const juce::Slider* slider : sliders) {
+    const juce::String id = slider->getComponentID();
+    SCOPED_TRACE(id);
+    const State_attribute* row = Find_state_attribute(id.toRawUTF8());
+    ASSERT_NE(row, nullptr) << "a slider without a row of the attribute table";
+    EXPECT_LT(row->min, row->max);
+    EXPECT_DOUBLE_EQ(slider->getMinimum(), row->min);
+    EXPECT_DOUBLE_EQ(slider->getMaximum(), row->max);
+    if (!slider->isTwoValue()) continue;
+    ASSERT_TRUE(id.endsWith("_min"));
+    const State_attribute* upper = Find_state_attribute((id.dropLastCharacters(4) + "_max").toRawUTF8());
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->min, row->min);
+    EXPECT_EQ(upper->max, row->max);
+  }
 }
 
 }  // namespace

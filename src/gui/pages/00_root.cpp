@@ -51,7 +51,7 @@ Page_QV_0::Page_QV_0(Com* p_com_) : Page_base(p_com_, 0, "Page_QV_0") {
   };
 
   At(Make_label("Tunplot_o_min_label", "octaves:"), 546, 10, 64, 20);
-  auto* octaves = At(Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 0, 10, 1, 3, 4), 610, 10, 120, 20);
+  auto* octaves = At(Make_range(&Com::Tunplot_o_min, "Tunplot_o_min", 1, 3, 4), 610, 10, 120, 20);
   octaves->setTooltip(" minimal and maximal octave displayed on tunplot and netplot. Rem: 5 is the standard octave");
   octaves->onValueChange = [this] { Octaves_changed(); };
   At(Make_label("Tunplot_o_min_pad"), 730, 10, 12, 20);

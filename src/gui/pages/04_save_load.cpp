@@ -64,7 +64,7 @@ Page_QV_4::Page_QV_4(Com* p_com_) : Page_base(p_com_, 4, "Page_QV_4") {
            p_com->Process_message_Manager_chords_file(File_dialog::open);
          });
   At(Make_label("Manager_vel_chord_label", "total volume:"), 12, 70, 104, row_height);
-  auto* volume = At(Make_slider(&Com::Manager_vel_chord, "Manager_vel_chord", 0, 127, 1, 0), 116, 70, 120, row_height);
+  auto* volume = At(Make_slider(&Com::Manager_vel_chord, "Manager_vel_chord", 1, 0), 116, 70, 120, row_height);
   volume->setTooltip(
       "Minimal volume over the notes in the chord. If you change, it will change each individual volume for each "
       "note.");

@@ -58,13 +58,12 @@ Page_QV_5::Page_QV_5(Com* p_com_) : Page_base(p_com_, 5, "Page_QV_5") {
   if (c.tuning) avoid->setSelectedId(c.tuning->opt_avoid_same + 1, juce::sendNotificationAsync);
   At(Make_label("Tuning_opt_avoid_same_pad"), 750, 10, 12, row_height);
   At(Make_label("Tuning_shift_key_min_label", "shift key min,max"), 12, 40, 136, row_height);
-  auto* shift =
-      At(Make_range(&Com::Tuning_shift_key_min, "Tuning_shift_key_min", -20, 20, 1, -7, 6), 148, 40, 120, row_height);
+  auto* shift = At(Make_range(&Com::Tuning_shift_key_min, "Tuning_shift_key_min", 1, -7, 6), 148, 40, 120, row_height);
   shift->setTooltip("Minimal and Maximal values of key shift for the function Change-chord. ex: -4, +4");
   shift->onValueChange = [this] { Shift_moved(); };
   At(Make_label("Tuning_shift_key_min_pad"), 268, 40, 12, row_height);
   At(Make_label("Tuning_best_reson_label", "resonance order"), 304, 40, 120, row_height);
-  auto* reson = At(Make_slider(&Com::Tuning_best_reson, "Tuning_best_reson", 0, 10, 1, 0), 424, 40, 120, row_height);
+  auto* reson = At(Make_slider(&Com::Tuning_best_reson, "Tuning_best_reson", 1, 0), 424, 40, 120, row_height);
   reson->setTooltip(
       "0: select the new note that gives best resonance, 1,2,3..: next MIDICONTROL:TINYCONTROL, M=0xB0, C=0x10, R=[0, "
       "10]");

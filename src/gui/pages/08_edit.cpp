@@ -22,10 +22,10 @@ juce::TextButton* Page_QV_8::Button(const char* id, const char* text, const char
 }
 
 // A caption, the exponent's slider with its buttons and a spacer; an unchanged value does nothing.
-void Page_QV_8::Exponent_slider(juce::Slider* Com::*member, const char* id, const char* caption,
-                                int Tuning::*setting, int range, int x, int caption_w) {
+void Page_QV_8::Exponent_slider(juce::Slider* Com::*member, const char* id, const char* caption, int Tuning::*setting,
+                                int x, int caption_w) {
   At(Make_label((std::string(id) + "_label").c_str(), caption), x, 70, caption_w, 20);
-  auto* s = At(Make_slider(member, id, -range, range, 1, 0, juce::Slider::IncDecButtons), x + caption_w, 70, 120, 20);
+  auto* s = At(Make_slider(member, id, 1, 0, juce::Slider::IncDecButtons), x + caption_w, 70, 120, 20);
   s->setTooltip(exponent_tip);
   s->onValueChange = [this, member, setting] {
     Tuning* t = p_com->tuning;
@@ -73,11 +73,11 @@ Page_QV_8::Page_QV_8(Com* p_com_) : Page_base(p_com_, 8, "Page_QV_8") {
   Button("Import_temperaments_button", "import", "Import the list of temperaments from a file", 588, 80, nullptr)
       ->onClick = [this] { p_com->Process_message_Tuning_temperaments_file(0); };
 
-  Exponent_slider(&Com::Tuning_E_n3, "Tuning_E_n3", "n3:", &Tuning::E_n3, 100, 12, 24);
-  Exponent_slider(&Com::Tuning_E_n5, "Tuning_E_n5", "n5:", &Tuning::E_n5, 100, 192, 24);
-  Exponent_slider(&Com::Tuning_E_n7, "Tuning_E_n7", "n7:", &Tuning::E_n7, 100, 372, 24);
-  Exponent_slider(&Com::Tuning_E_n11, "Tuning_E_n11", "n11:", &Tuning::E_n11, 1, 552, 32);
-  Exponent_slider(&Com::Tuning_E_n13, "Tuning_E_n13", "n13:", &Tuning::E_n13, 1, 740, 32);
+  Exponent_slider(&Com::Tuning_E_n3, "Tuning_E_n3", "n3:", &Tuning::E_n3, 12, 24);
+  Exponent_slider(&Com::Tuning_E_n5, "Tuning_E_n5", "n5:", &Tuning::E_n5, 192, 24);
+  Exponent_slider(&Com::Tuning_E_n7, "Tuning_E_n7", "n7:", &Tuning::E_n7, 372, 24);
+  Exponent_slider(&Com::Tuning_E_n11, "Tuning_E_n11", "n11:", &Tuning::E_n11, 552, 32);
+  Exponent_slider(&Com::Tuning_E_n13, "Tuning_E_n13", "n13:", &Tuning::E_n13, 740, 32);
 
   At(Make_label("Tuning_freeze_mode_pad", ""), 12, 100, 0, 20);
   auto* freeze = At(Make<juce::ToggleButton>(&Com::Tuning_freeze_mode, "Tuning_freeze_mode"), 12, 100, 30, 20);

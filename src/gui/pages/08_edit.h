@@ -9,6 +9,6 @@ class Page_QV_8 : public Page_base {
  private:
   juce::TextButton* Button(const char* id, const char* text, const char* tooltip, int x, int w,
                            bool (Tuning::*operation)(), juce::Button* Com::*member = nullptr);
-  void Exponent_slider(juce::Slider* Com::*member, const char* id, const char* caption, int Tuning::*setting,
-                       int range, int x, int caption_w);
+  void Exponent_slider(juce::Slider* Com::*member, const char* id, const char* caption, int Tuning::*setting, int x,
+                       int caption_w);
 };

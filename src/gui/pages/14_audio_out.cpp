@@ -37,12 +37,12 @@ Page_QV_14::Page_QV_14(Com* p_com_) : Page_base(p_com_, 14, "Page_QV_14") {
   At(Make_label("EdSyn_choix_name_pad"), 400, 10, 12, 20);
 
   At(Make_label("EdSyn_choix_reverb_label", "reverb:"), 436, 10, 56, 20);
-  auto* reverb = At(Make_slider(&Com::EdSyn_choix_reverb, "EdSyn_choix_reverb", 0, 127, 1, 100), 492, 10, 120, 20);
+  auto* reverb = At(Make_slider(&Com::EdSyn_choix_reverb, "EdSyn_choix_reverb", 1, 100), 492, 10, 120, 20);
   reverb->onValueChange = [c = p_com, reverb] { Level(c, reverb, &EdSyn::choix_reverb, 91); };
   At(Make_label("EdSyn_choix_reverb_pad"), 612, 10, 12, 20);
 
   At(Make_label("EdSyn_choix_chorus_label", "chorus:"), 648, 10, 56, 20);
-  auto* chorus = At(Make_slider(&Com::EdSyn_choix_chorus, "EdSyn_choix_chorus", 0, 127, 1, 127), 704, 10, 120, 20);
+  auto* chorus = At(Make_slider(&Com::EdSyn_choix_chorus, "EdSyn_choix_chorus", 1, 127), 704, 10, 120, 20);
   chorus->onValueChange = [c = p_com, chorus] { Level(c, chorus, &EdSyn::choix_chorus, 93); };
   At(Make_label("EdSyn_choix_chorus_pad"), 824, 10, 12, 20);
   Trace_end();

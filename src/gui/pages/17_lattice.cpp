@@ -69,14 +69,18 @@ Page_QV_17::Page_QV_17(Com* p_com_) : Page_base(p_com_, 17, "Page_QV_17") {
 
   const char* channels = "range for midi channel out is [ch_out_min, ch_out_max] to get microtonality with pitch bend.";
   At(Make_label(&Com::Tuning_ch_out_min_label, "Tuning_ch_out_min_label", "ch_out_min:"), 12, 40, 88, 20);
-  auto* low = At(Make_slider(&Com::Tuning_ch_out_min, "Tuning_ch_out_min", 0, 15, 1, 0), 100, 40, 120, 20);
+  auto* low = At(Make_slider(&Com::Tuning_ch_out_min, "Tuning_ch_out_min", 1, 0), 100, 40, 120, 20);
   low->setTooltip(juce::String(channels) + " Warning: range is [0, 15]");
-  low->onValueChange = [&c, low] { Channel(c, low, c.tuning->ch_out_min, 0, c.tuning->ch_out_max); };
+  low->onValueChange = [&c, low] {
+    Channel(c, low, c.tuning->ch_out_min, int(low->getMinimum()), c.tuning->ch_out_max);
+  };
   At(Make_label(&Com::Tuning_ch_out_min_pad, "Tuning_ch_out_min_pad"), 220, 40, 12, 20);
   At(Make_label(&Com::Tuning_ch_out_max_label, "Tuning_ch_out_max_label", "ch_out_max:"), 256, 40, 88, 20);
-  auto* high = At(Make_slider(&Com::Tuning_ch_out_max, "Tuning_ch_out_max", 0, 15, 1, 15), 344, 40, 120, 20);
+  auto* high = At(Make_slider(&Com::Tuning_ch_out_max, "Tuning_ch_out_max", 1, 15), 344, 40, 120, 20);
   high->setTooltip(juce::String(channels) + "  Warning: range is [0, 15]");
-  high->onValueChange = [&c, high] { Channel(c, high, c.tuning->ch_out_max, c.tuning->ch_out_min, 15); };
+  high->onValueChange = [&c, high] {
+    Channel(c, high, c.tuning->ch_out_max, c.tuning->ch_out_min, int(high->getMaximum()));
+  };
   At(Make_label(&Com::Tuning_ch_out_max_pad, "Tuning_ch_out_max_pad"), 464, 40, 12, 20);
 
   At(Make_label(&Com::Tuning_opt_pre_filter_pad, "Tuning_opt_pre_filter_pad"), 12, 70, 0, 20);

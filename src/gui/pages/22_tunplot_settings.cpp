@@ -8,7 +8,7 @@ juce::Rectangle<int> Rect(int x, int y, int w, int h) { return {x, y, w, h}; }
 
 Page_QV_22::Page_QV_22(Com* p_com_) : Page_base(p_com_, 22, "Page_QV_22") {
   At(Make_label(&Com::Tunplot_width_forest_label, "Tunplot_width_forest_label", "width_forest"), Rect(12, 10, 96, 20));
-  Slider(&Com::Tunplot_width_forest, "Tunplot_width_forest", 0, 3, 0,
+  Slider(&Com::Tunplot_width_forest, "Tunplot_width_forest", 0,
          "Width of vertical lines of the forest pics. 0: no forest", &Tunplot::width_forest, Rect(108, 10, 120, 20));
   At(Make_label(&Com::Tunplot_width_forest_pad, "Tunplot_width_forest_pad"), Rect(228, 10, 12, 20));
   At(Make_label(&Com::Tunplot_C_forest_label, "Tunplot_C_forest_label", "Forest color:"), Rect(264, 10, 104, 20));
@@ -41,22 +41,22 @@ Page_QV_22::Page_QV_22(Com* p_com_) : Page_base(p_com_, 22, "Page_QV_22") {
   At(Make_label(&Com::Tunplot_coef_pad, "Tunplot_coef_pad"), Rect(618, 70, 12, 20));
 
   At(Make_label(&Com::Tunplot_width_equal_label, "Tunplot_width_equal_label", "width_equal"), Rect(12, 100, 88, 20));
-  Slider(&Com::Tunplot_width_equal, "Tunplot_width_equal", 0, 3, 1, "Width of vertical lines for the equal temperament",
+  Slider(&Com::Tunplot_width_equal, "Tunplot_width_equal", 1, "Width of vertical lines for the equal temperament",
          &Tunplot::width_equal, Rect(100, 100, 120, 20));
   At(Make_label(&Com::Tunplot_width_equal_pad, "Tunplot_width_equal_pad"), Rect(220, 100, 12, 20));
   At(Make_label(&Com::Tunplot_width_temp_label, "Tunplot_width_temp_label", "width_temp"), Rect(256, 100, 80, 20));
-  Slider(&Com::Tunplot_width_temp, "Tunplot_width_temp", 1, 8, 5,
-         "Width of vertical lines of the notes of the temperament", &Tunplot::width_temp, Rect(336, 100, 120, 20));
+  Slider(&Com::Tunplot_width_temp, "Tunplot_width_temp", 5, "Width of vertical lines of the notes of the temperament",
+         &Tunplot::width_temp, Rect(336, 100, 120, 20));
   At(Make_label(&Com::Tunplot_width_temp_pad, "Tunplot_width_temp_pad"), Rect(456, 100, 12, 20));
 
   At(Make_label(&Com::Tunplot_width_interv_label, "Tunplot_width_interv_label", "width_intervals"),
      Rect(12, 130, 120, 20));
-  Slider(&Com::Tunplot_width_interv, "Tunplot_width_interv", 0, 5, 3,
-         "Width of horizontal intervals for pitch research", &Tunplot::width_interv, Rect(132, 130, 120, 20));
+  Slider(&Com::Tunplot_width_interv, "Tunplot_width_interv", 3, "Width of horizontal intervals for pitch research",
+         &Tunplot::width_interv, Rect(132, 130, 120, 20));
   At(Make_label(&Com::Tunplot_width_interv_pad, "Tunplot_width_interv_pad"), Rect(252, 130, 12, 20));
   At(Make_label(&Com::Tunplot_width_min_label, "Tunplot_width_min_label", "width_min"), Rect(288, 130, 72, 20));
-  Slider(&Com::Tunplot_width_min, "Tunplot_width_min", 1, 16, 8,
-         "Width of vertical lines of the note of minimal dissonance", &Tunplot::width_min, Rect(360, 130, 120, 20));
+  Slider(&Com::Tunplot_width_min, "Tunplot_width_min", 8, "Width of vertical lines of the note of minimal dissonance",
+         &Tunplot::width_min, Rect(360, 130, 120, 20));
   At(Make_label(&Com::Tunplot_width_min_pad, "Tunplot_width_min_pad"), Rect(480, 130, 12, 20));
   // The two pointer switches only store: the view uses them at its next paint.
   At(Make_label(&Com::Tunplot_opt_show_mouse_pad, "Tunplot_opt_show_mouse_pad"), Rect(516, 130, 0, 20));
@@ -75,9 +75,9 @@ Page_QV_22::Page_QV_22(Com* p_com_) : Page_base(p_com_, 22, "Page_QV_22") {
   Trace_end();
 }
 
-void Page_QV_22::Slider(juce::Slider* Com::*member, const char* id, double min, double max, double value,
-                        const char* tooltip, int Tunplot::*field, juce::Rectangle<int> bounds) {
-  juce::Slider* s = Make_slider(member, id, min, max, 1, value);
+void Page_QV_22::Slider(juce::Slider* Com::*member, const char* id, double value, const char* tooltip,
+                        int Tunplot::*field, juce::Rectangle<int> bounds) {
+  juce::Slider* s = Make_slider(member, id, 1, value);
   s->setTooltip(tooltip);
   Tunplot* view = p_com->tunplot;
   s->onValueChange = [s, view, field] {
@@ -90,7 +90,7 @@ void Page_QV_22::Slider(juce::Slider* Com::*member, const char* id, double min, 
 }
 
 void Page_QV_22::Coef_slider(juce::Rectangle<int> bounds) {
-  juce::Slider* s = Make_slider(&Com::Tunplot_coef, "Tunplot_coef", 1, 20, 1, 10);
+  juce::Slider* s = Make_slider(&Com::Tunplot_coef, "Tunplot_coef", 1, 10);
   Tunplot* view = p_com->tunplot;
   s->onValueChange = [s, view] {
     const double v = s->getValue();

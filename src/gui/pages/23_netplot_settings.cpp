@@ -9,7 +9,7 @@
 
 Page_QV_23::Page_QV_23(Com* p_com_) : Page_base(p_com_, 23, "Page_QV_23") {
   At(Make_label(&Com::Netplot_o_min_label, "Netplot_o_min_label", "octaves:"), 12, 10, 64, 20);
-  At(Netplot_range(*this, &Com::Netplot_o_min, "Netplot_o_min", &Netplot::o_min, &Netplot::o_max, 0, 10, 3, 8,
+  At(Netplot_range(*this, &Com::Netplot_o_min, "Netplot_o_min", &Netplot::o_min, &Netplot::o_max, 3, 8,
                    " minimal and maximal octave displayed on tunplot and netplot. Rem: 5 is the standard octave",
                    Netplot_redraw::changed_1, &Com::Process_message_Netplot_o_min),
      76, 10, 120, 20);

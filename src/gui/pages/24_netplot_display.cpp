@@ -23,13 +23,12 @@ Page_QV_24::Page_QV_24(Com* p_com_) : Page_base(p_com_, 24, "Page_QV_24") {
                 ":show audio pitch shift"),
      390, 10, 196, 20);
   At(Make_label(&Com::Netplot_coef_label, "Netplot_coef_label", "contrast of dis:"), 630, 10, 128, 20);
-  At(Netplot_slider(*this, &Com::Netplot_coef, "Netplot_coef", &Netplot::coef, 1, 20, 1, 1, ""), 758, 10, 120, 20);
+  At(Netplot_slider(*this, &Com::Netplot_coef, "Netplot_coef", &Netplot::coef, 1, 1, ""), 758, 10, 120, 20);
   At(Make_label(&Com::Netplot_coef_pad, "Netplot_coef_pad"), 878, 10, 12, 20);
   At(Make_label(&Com::Netplot_radius_oct_label, "Netplot_radius_oct_label", "radius of octave circles:"), 12, 40, 288,
      20);
-  At(Netplot_slider(*this, &Com::Netplot_radius_oct, "Netplot_radius_oct", &Netplot::radius_oct, 0.003, 0.03, 0.003,
-                    0.015, ""),
-     300, 40, 120, 20);
+  At(Netplot_slider(*this, &Com::Netplot_radius_oct, "Netplot_radius_oct", &Netplot::radius_oct, 0.003, 0.015, ""), 300,
+     40, 120, 20);
   At(Make_label(&Com::Netplot_radius_oct_pad, "Netplot_radius_oct_pad"), 420, 40, 12, 20);
   Trace_end();
 }

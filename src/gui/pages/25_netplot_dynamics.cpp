@@ -10,7 +10,7 @@ Page_QV_25::Page_QV_25(Com* p_com_) : Page_base(p_com_, 25, "Page_QV_25") {
   At(Make_label(&Com::Netplot_opt_smooth_label, "Netplot_opt_smooth_label", ":smooth"), 42, 10, 68, 20);
   At(Make_label(&Com::Netplot_seuil_smooth_label, "Netplot_seuil_smooth_label", "seuil_smooth"), 154, 10, 96, 20);
   // The threshold only waits for the next paint.
-  At(Netplot_slider(*this, &Com::Netplot_seuil_smooth, "Netplot_seuil_smooth", &Netplot::seuil_smooth, 0, 1, 0.01, 0.8,
+  At(Netplot_slider(*this, &Com::Netplot_seuil_smooth, "Netplot_seuil_smooth", &Netplot::seuil_smooth, 0.01, 0.8,
                     "When to recenter the picture: if Center > seuil_smooth * Size_of_screen. Take 0< seuil_s =< 1",
                     Netplot_redraw::none),
      250, 10, 120, 20);

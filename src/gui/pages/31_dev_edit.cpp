@@ -20,8 +20,8 @@ Page_QV_31::Page_QV_31(Com* p_com_) : Page_base(p_com_, 31, "Page_QV_31") {
   };
 
   At(Make_label(&Com::Tuning_N_res_label, "Tuning_N_res_label", "N_res"), 12, 40, 40, row_height);
-  auto* n_res = At(Make_slider(&Com::Tuning_N_res, "Tuning_N_res", 2, 30, 1, 5, juce::Slider::IncDecButtons), 52, 40,
-                   120, row_height);
+  auto* n_res =
+      At(Make_slider(&Com::Tuning_N_res, "Tuning_N_res", 1, 5, juce::Slider::IncDecButtons), 52, 40, 120, row_height);
   n_res->setTooltip(
       "Number of most resonant notes to be selected by the editor, near each note of the present temperament");
   n_res->onValueChange = [this] {

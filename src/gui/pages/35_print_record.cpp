@@ -5,8 +5,8 @@
 Page_QV_35::Page_QV_35(Com* p_com_) : Page_base(p_com_, 35, "Page_QV_35") {
   At(Make_label(&Com::Manager_details_label, "Manager_details_label", "degree of details for Print Event"), 12, 10, 264,
      row_height);
-  auto* details = At(Make_slider(&Com::Manager_details, "Manager_details", 0, 1, 1, 0, juce::Slider::IncDecButtons),
-                     276, 10, 120, row_height);
+  auto* details = At(Make_slider(&Com::Manager_details, "Manager_details", 1, 0, juce::Slider::IncDecButtons), 276, 10,
+                     120, row_height);
   details->setTooltip("0: list of notes   1: chord in Markov format");
   // A GUI-side setting only: nothing is pushed to the audio side.
   details->onValueChange = [this, details] {

@@ -35,17 +35,14 @@ struct Code_slider {
   const char* label;
   int x;
   int Midi::*setting;
-  double max;
   const char* tooltip;
 };
 const Code_slider codes[] = {
-    {&Com::Midi_choix_MSB, "Midi_choix_MSB", "MSB :", 12, &Midi::choix_MSB, 127,
+    {&Com::Midi_choix_MSB, "Midi_choix_MSB", "MSB :", 12, &Midi::choix_MSB,
      "MSB (most significant bit) code of Bank select for output instrument"},
-    {&Com::Midi_choix_LSB, "Midi_choix_LSB", "LSB :", 208, &Midi::choix_LSB, 127,
+    {&Com::Midi_choix_LSB, "Midi_choix_LSB", "LSB :", 208, &Midi::choix_LSB,
      "LSB (less significant bit) code of Bank select for output instrument"},
-    // Up to 128: the instrument tables number programs from 1, and an instrument at program 128 must stay
-    // chosen rather than be clamped onto its neighbour.
-    {&Com::Midi_choix_PC, "Midi_choix_PC", "P.C. :", 404, &Midi::choix_PC, 128,
+    {&Com::Midi_choix_PC, "Midi_choix_PC", "P.C. :", 404, &Midi::choix_PC,
      "PC  (Program Change) code  for output instrument"},
 };
 
@@ -84,7 +81,7 @@ Page_QV_39::Page_QV_39(Com* p_com_) : Page_rows(p_com_, 39, "Page_QV_39") {
     Row(row.label, row.x, row.y, c);
   }
   for (const Code_slider& row : codes) {
-    auto* s = Slider(row.member, row.id, 0, row.max, 1, row.setting == &Midi::choix_PC ? 1 : 0, [this, &midi, row] {
+    auto* s = Slider(row.member, row.id, 1, row.setting == &Midi::choix_PC ? 1 : 0, [this, &midi, row] {
       if (Store_value(p_com->*row.member, midi.*row.setting)) midi.af_choix_PC();
       // The program follows the host parameter, also when the selector moved the slider itself; the
       // parameter spans 0..127, so a program of 128 stays the selector's.
@@ -95,7 +92,7 @@ Page_QV_39::Page_QV_39(Com* p_com_) : Page_rows(p_com_, 39, "Page_QV_39") {
     Row(row.label, row.x, 70, s);
   }
   for (const Sound_slider& row : sounds) {
-    auto* s = Slider(row.member, row.id, 0, 127, 1, row.initial, [this, &midi, row] {
+    auto* s = Slider(row.member, row.id, 1, row.initial, [this, &midi, row] {
       if (!Store_value(p_com->*row.member, midi.*row.setting)) return;
       for (int ch = 0; ch < 16; ++ch) midi.Control_Change(ch, row.controller, midi.*row.setting);
     });

@@ -28,7 +28,7 @@ const Ewi_slider gains[] = {
 // push.
 Page_QV_40::Page_QV_40(Com* p_com_) : Page_rows(p_com_, 40, "Page_QV_40") {
   Tuning& t = *p_com->tuning;
-  auto* code = Slider(&Com::Tuning_bite_midi_code, "Tuning_bite_midi_code", 0, 127, 1, 20, [this, &t] {
+  auto* code = Slider(&Com::Tuning_bite_midi_code, "Tuning_bite_midi_code", 1, 20, [this, &t] {
     Store_value(p_com->Tuning_bite_midi_code, t.bite_midi_code);
   });
   code->setTooltip(
@@ -43,7 +43,7 @@ Page_QV_40::Page_QV_40(Com* p_com_) : Page_rows(p_com_, 40, "Page_QV_40") {
   Row("bite value", 12, 40, bite);
 
   for (const Ewi_slider& row : gains) {
-    auto* s = Slider(row.member, row.id, 0, 127, 1, row.initial, [this, &t, row] {
+    auto* s = Slider(row.member, row.id, 1, row.initial, [this, &t, row] {
       if (Store_value(p_com->*row.member, t.*row.setting)) t.Apply_Ewi_Parameters();
     });
     Row(row.label, row.x, row.y, s);

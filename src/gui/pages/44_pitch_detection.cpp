@@ -13,7 +13,7 @@ struct Pitch_slider {
   const char* id;
   const char* label;
   int x, y;
-  double min, max, step, initial;
+  double step, initial;
   double Pitch::*real;  // the setting, when it is a double
   int Pitch::*whole;    // the setting, when it is an integer (stored truncated)
   Then then;
@@ -21,32 +21,30 @@ struct Pitch_slider {
 };
 
 const Pitch_slider sliders[] = {
-    {&Com::Pitch_n_harmonics, "Pitch_n_harmonics", "n_harmonics", 12, 70, 1, 30, 1, 20, nullptr, &Pitch::n_harmonics,
+    {&Com::Pitch_n_harmonics, "Pitch_n_harmonics", "n_harmonics", 12, 70, 1, 20, nullptr, &Pitch::n_harmonics,
      Then::display, " Number of harmonics to display"},
-    {&Com::Pitch_fmin, "Pitch_fmin", "freq. min", 12, 100, 50, 1000, 10, 260, &Pitch::fmin, nullptr, Then::detector,
+    {&Com::Pitch_fmin, "Pitch_fmin", "freq. min", 12, 100, 10, 260, &Pitch::fmin, nullptr, Then::detector,
      "Minimal frequency that should be detected. This will determined the number of process buffers to take. Flute: "
      "260Hz, Barython sax: 68Hz"},
-    {&Com::Pitch_fmax, "Pitch_fmax", "freq. max", 240, 100, 1010, 5000, 100, 3000, &Pitch::fmax, nullptr,
-     Then::detector,
+    {&Com::Pitch_fmax, "Pitch_fmax", "freq. max", 240, 100, 100, 3000, &Pitch::fmax, nullptr, Then::detector,
      "Maximal frequency that should be detected. This is used to simplify the computation of correlations"},
-    {&Com::Pitch_I0, "Pitch_I0", "I_0", 468, 100, -20, 0, 1, -9, &Pitch::I0, nullptr, Then::detector,
+    {&Com::Pitch_I0, "Pitch_I0", "I_0", 468, 100, 1, -9, &Pitch::I0, nullptr, Then::detector,
      "transforms I = log(l2 norm**2 per second) -> midi velocity = a_vel* (I - I0). Amplitude is in (-1,1).   Shown "
      "on  window display Correl."},
-    {&Com::Pitch_a_vel, "Pitch_a_vel", "a_vel", 648, 100, 10, 40, 1, 20, &Pitch::a_vel, nullptr, Then::detector,
+    {&Com::Pitch_a_vel, "Pitch_a_vel", "a_vel", 648, 100, 1, 20, &Pitch::a_vel, nullptr, Then::detector,
      "transforms I = log(L2 norm per second) -> midi velocity = a_vel* (I - I0).  Amplitude is in (-1,1).  Shown on  "
      "window display Correl."},
-    {&Com::Pitch_seuil_C, "Pitch_seuil_C", "seuil_C", 12, 130, 0.01, 1, 0.01, 0.1, &Pitch::seuil_C, nullptr,
-     Then::detector,
+    {&Com::Pitch_seuil_C, "Pitch_seuil_C", "seuil_C", 12, 130, 0.01, 0.1, &Pitch::seuil_C, nullptr, Then::detector,
      "Parameter threshold for correlation detection. 0 (accurate) -> 1. Shown on  window display Correl."},
-    {&Com::Pitch_r, "Pitch_r", "ratio r", 224, 130, 0.01, 2, 0.02, 0.4, &Pitch::r, nullptr, Then::detector,
+    {&Com::Pitch_r, "Pitch_r", "ratio r", 224, 130, 0.02, 0.4, &Pitch::r, nullptr, Then::detector,
      "0<r<1. percentage of cycle duration. ex: r=  0.10."},
-    {&Com::Pitch_n_note_seuil, "Pitch_n_note_seuil", "n_note_seuil", 12, 160, 1, 10, 1, 1, nullptr,
-     &Pitch::n_note_seuil, Then::detector, ">0 minimum number of  same note to mean something. Ex: 3"},
-    {&Com::Pitch_n_blank_seuil, "Pitch_n_blank_seuil", "n_blank_seuil", 264, 160, 1, 10, 1, 3, nullptr,
-     &Pitch::n_blank_seuil, Then::detector, ">0 minimum number of blank  to mean something. Ex: 3"},
-    {&Com::Pitch_x_seuil, "Pitch_x_seuil", "x_seuil", 524, 160, 0, 2, 0.01, 0.3, &Pitch::x_seuil, nullptr,
-     Then::detector, "seuil (in pitch unit) below which two succesive pitch are the same. Ex: 0.3"},
-    {&Com::Pitch_prec_pitch, "Pitch_prec_pitch", "prec_pitch", 736, 160, 0, 2, 0.01, 0.1, &Pitch::prec_pitch, nullptr,
+    {&Com::Pitch_n_note_seuil, "Pitch_n_note_seuil", "n_note_seuil", 12, 160, 1, 1, nullptr, &Pitch::n_note_seuil,
+     Then::detector, ">0 minimum number of  same note to mean something. Ex: 3"},
+    {&Com::Pitch_n_blank_seuil, "Pitch_n_blank_seuil", "n_blank_seuil", 264, 160, 1, 3, nullptr, &Pitch::n_blank_seuil,
+     Then::detector, ">0 minimum number of blank  to mean something. Ex: 3"},
+    {&Com::Pitch_x_seuil, "Pitch_x_seuil", "x_seuil", 524, 160, 0.01, 0.3, &Pitch::x_seuil, nullptr, Then::detector,
+     "seuil (in pitch unit) below which two succesive pitch are the same. Ex: 0.3"},
+    {&Com::Pitch_prec_pitch, "Pitch_prec_pitch", "prec_pitch", 736, 160, 0.01, 0.1, &Pitch::prec_pitch, nullptr,
      Then::detector, "precision of pitch detection, in pitch unit. Should be < x_seuil. Ex: 0.1"},
 };
 
@@ -114,7 +112,7 @@ Page_QV_44::Page_QV_44(Com* p_com_) : Page_rows(p_com_, 44, "Page_QV_44") {
           "int_0^T  exp(-i 2 pi n t/T) s(t) dt");
 
   for (const Pitch_slider& row : sliders) {
-    auto* s = Slider(row.member, row.id, row.min, row.max, row.step, row.initial, [this, &pitch, row] {
+    auto* s = Slider(row.member, row.id, row.step, row.initial, [this, &pitch, row] {
       const juce::Slider* slider = p_com->*row.member;
       const bool stored = row.real ? Store_value(slider, pitch.*row.real) : Store_value(slider, pitch.*row.whole);
       if (stored && row.then == Then::detector) Detector_changed(pitch, false);

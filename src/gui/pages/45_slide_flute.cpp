@@ -9,21 +9,21 @@ struct Slide_slider {
   const char* id;
   const char* label;
   int x;
-  double min, max, step, initial;
+  double step, initial;
   double Pitch::*setting;
   bool to_audio_side;  // copied by the tick (raises new_settings); the others stay on the GUI side
   const char* tooltip;
 };
 
 const Slide_slider sliders[] = {
-    {&Com::Pitch_duree_min_coulisse, "Pitch_duree_min_coulisse", "Delay (s)", 12, 0, 2, 0.1, 0.4,
-     &Pitch::duree_min_coulisse, false, "minimum time delay between two moves of the slider. ex: 0.4"},
-    {&Com::Pitch_Dx1, "Pitch_Dx1", " Pitch Dx1", 240, 0.5, 3, 0.1, 1.3, &Pitch::Dx1, true,
+    {&Com::Pitch_duree_min_coulisse, "Pitch_duree_min_coulisse", "Delay (s)", 12, 0.1, 0.4, &Pitch::duree_min_coulisse,
+     false, "minimum time delay between two moves of the slider. ex: 0.4"},
+    {&Com::Pitch_Dx1, "Pitch_Dx1", " Pitch Dx1", 240, 0.1, 1.3, &Pitch::Dx1, true,
      "total pitch amplitude of the slider for low note C5. ex: 0.9. Can be measured in manual mode by changing the "
      "position. The resultant Dx is a linear interpolation of Dx1,Dx2"},
-    {&Com::Pitch_Dx2, "Pitch_Dx2", " Pitch Dx2", 476, 0.5, 3, 0.1, 1.6, &Pitch::Dx2, true,
+    {&Com::Pitch_Dx2, "Pitch_Dx2", " Pitch Dx2", 476, 0.1, 1.6, &Pitch::Dx2, true,
      "total pitch amplitude of the slider for low note G7. ex: 1.6."},
-    {&Com::Pitch_rate_cv, "Pitch_rate_cv", "rate_cv:", 712, 0, 1, 0.1, 0.3, &Pitch::rate_cv, false,
+    {&Com::Pitch_rate_cv, "Pitch_rate_cv", "rate_cv:", 712, 0.1, 0.3, &Pitch::rate_cv, false,
      "in (0,1). Rate to converge to stability. 1 is immediate but instable. 0 is never. ex: 0.2"},
 };
 
@@ -56,7 +56,7 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
   At(port, 416, 10, 80, row_height);
   Label({}, 496, 10, 12);
 
-  auto* pos = Slider(&Com::Pitch_pos, "Pitch_pos", 0, 80, 1, 0, [this, &pitch] {
+  auto* pos = Slider(&Com::Pitch_pos, "Pitch_pos", 1, 0, [this, &pitch] {
     if (!Store_value(p_com->Pitch_pos, pitch.pos)) return;
     pitch.set_slider_to_pos();  // in every mode; a device that cannot be opened is told once
     // The field shows the device the link opened.
@@ -67,7 +67,7 @@ Page_QV_45::Page_QV_45(Com* p_com_) : Page_rows(p_com_, 45, "Page_QV_45") {
   Row("pos:", 532, 10, pos);
 
   for (const Slide_slider& row : sliders) {
-    auto* s = Slider(row.member, row.id, row.min, row.max, row.step, row.initial, [this, &pitch, row] {
+    auto* s = Slider(row.member, row.id, row.step, row.initial, [this, &pitch, row] {
       if (Store_value(p_com->*row.member, pitch.*row.setting) && row.to_audio_side) pitch.new_settings = 1;
     });
     s->setTooltip(row.tooltip);

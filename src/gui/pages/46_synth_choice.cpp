@@ -45,7 +45,7 @@ Page_QV_46::Page_QV_46(Com* p_com_) : Page_rows(p_com_, 46, "Page_QV_46") {
   At(choice, 140, 10, 120, row_height);
   Label({}, 260, 10, 12);
 
-  auto* program = Slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 127, 1, 121, [this, &edsyn] {
+  auto* program = Slider(&Com::EdSyn_choix_PC, "EdSyn_choix_PC", 1, 121, [this, &edsyn] {
     if (Store_value(p_com->EdSyn_choix_PC, edsyn.choix_PC)) edsyn.af_choix_PC();
     // Also after the selector moved the slider itself: the host parameter follows the program.
     p_com->editor->processor.parameters->Push_host_parameter(host_parameter_PC, edsyn.choix_PC);
@@ -54,7 +54,7 @@ Page_QV_46::Page_QV_46(Com* p_com_) : Page_rows(p_com_, 46, "Page_QV_46") {
   Row("P.C. :", 12, 40, program);
 
   for (const Sound_slider& row : sounds) {
-    auto* s = Slider(row.member, row.id, 0, 127, 1, row.initial, [this, &edsyn, row] {
+    auto* s = Slider(row.member, row.id, 1, row.initial, [this, &edsyn, row] {
       if (!Store_value(p_com->*row.member, edsyn.*row.setting)) return;
       for (int ch = 0; ch < 16; ++ch) edsyn.Control_Change(ch, row.controller, edsyn.*row.setting);
     });

@@ -27,14 +27,14 @@ Page_QV_47::Page_QV_47(Com* p_com_) : Page_base(p_com_, 47, "Page_QV_47") {
   test->onClick = on_markov(&Markov::Test_note_on);
 
   At(Make_label("Markov_Dt1_label", "Advance of composer Dt1"), 12, 70, 184, 20);
-  auto* dt1 = At(Make_slider(&Com::Markov_Dt1, "Markov_Dt1", 0, 10, 0.1, 2.0), 196, 70, 120, 20);
+  auto* dt1 = At(Make_slider(&Com::Markov_Dt1, "Markov_Dt1", 0.1, 2.0), 196, 70, 120, 20);
   dt1->setTooltip("Duration of advance of the composer over the musician (in sec.)");
   dt1->onValueChange = [c] {
     if (c->markov && !Slider_shows(*c->Markov_Dt1, c->markov->Dt1)) c->markov->Dt1 = c->Markov_Dt1->getValue();
   };
   At(Make_label("Markov_Dt1_pad"), 316, 70, 12, 20);
   At(Make_label("Markov_date_decalage_label", "Initial time"), 352, 70, 96, 20);
-  auto* delay = At(Make_slider(&Com::Markov_date_decalage, "Markov_date_decalage", 0, 3, 0.05, 0.1), 448, 70, 120, 20);
+  auto* delay = At(Make_slider(&Com::Markov_date_decalage, "Markov_date_decalage", 0.05, 0.1), 448, 70, 120, 20);
   delay->setTooltip(
       "At the begiing, time that the muscian is waiting before playing, in order to let the composer writing");
   delay->onValueChange = [c] {

@@ -21,9 +21,8 @@ juce::Button* Netplot_toggle(Page_base& page, juce::Button* Com::*member, const 
 }
 
 juce::Slider* Netplot_slider(Page_base& page, juce::Slider* Com::*member, const char* id, double Netplot::*field,
-                             double min, double max, double step, double value, const char* tooltip,
-                             Netplot_redraw redraw) {
-  auto* s = page.Make_slider(member, id, min, max, step, value);
+                             double step, double value, const char* tooltip, Netplot_redraw redraw) {
+  auto* s = page.Make_slider(member, id, step, value);
   s->setTooltip(tooltip);
   Com* c = page.p_com;
   s->onValueChange = [c, s, field, redraw] {
@@ -36,9 +35,9 @@ juce::Slider* Netplot_slider(Page_base& page, juce::Slider* Com::*member, const 
 }
 
 juce::Slider* Netplot_range(Page_base& page, juce::Slider* Com::*member, const char* id, int Netplot::*lower,
-                            int Netplot::*upper, double min, double max, double lower_value, double upper_value,
-                            const char* tooltip, Netplot_redraw redraw, void (Com::*text)()) {
-  auto* s = page.Make_range(member, id, min, max, 1, lower_value, upper_value);
+                            int Netplot::*upper, double lower_value, double upper_value, const char* tooltip,
+                            Netplot_redraw redraw, void (Com::*text)()) {
+  auto* s = page.Make_range(member, id, 1, lower_value, upper_value);
   s->setTooltip(tooltip);
   Com* c = page.p_com;
   s->onValueChange = [c, s, lower, upper, redraw, text] {
