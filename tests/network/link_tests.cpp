@@ -15,6 +15,7 @@
 #include "log_lines.h"
 #include "network/records.h"
 #include "network/sender.h"
+#include "received_frames.h"
 #include "relay.h"
 
 namespace {
@@ -25,23 +26,6 @@ using Clock = std::chrono::steady_clock;
 long Ms_since(Clock::time_point t) {
   return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
-
-// What a connection's receiver delivered.
-struct Received {
-  std::mutex mtx;
-  std::condition_variable cv;
-  std::vector<std::pair<int, Bytes>> frames;
-  static void Callback(void* user, int id, const unsigned char* p, unsigned long n) {
-    auto& r = *static_cast<Received*>(user);
-    std::lock_guard<std::mutex> lock(r.mtx);
-    r.frames.emplace_back(id, Bytes(p, p + n));
-    r.cv.notify_all();
-  }
-  bool Wait(std::size_t count, int ms = 3000) {
-    std::unique_lock<std::mutex> lock(mtx);
-    return cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return frames.size() >= count; });
-  }
-};
 
 bool Wait_dead(const lvnet_conn* c, int ms) {
   const auto start = Clock::now();

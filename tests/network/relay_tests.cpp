@@ -9,33 +9,13 @@
 #include <thread>
 
 #include "log_lines.h"
+#include "received_frames.h"
 #include "relay.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 using Clock = std::chrono::steady_clock;
-
-struct Received {
-  std::mutex mtx;
-  std::condition_variable cv;
-  std::vector<std::pair<int, Bytes>> frames;
-  static void Callback(void* user, int id, const unsigned char* p, unsigned long n) {
-    auto& r = *static_cast<Received*>(user);
-    std::lock_guard<std::mutex> lock(r.mtx);
-    r.frames.emplace_back(id, Bytes(p, p + n));
-    r.cv.notify_all();
-  }
-  // Whether `frame` from `id` has come within 2 s.
-  bool Got(int id, const Bytes& frame) {
-    std::unique_lock<std::mutex> lock(mtx);
-    return cv.wait_for(lock, std::chrono::seconds(2), [&] {
-      for (const auto& f : frames)
-        if (f.first == id && f.second == frame) return true;
-      return false;
-    });
-  }
-};
 
 Bytes Greeting() { return Bytes(lvnet_greeting, lvnet_greeting + 8); }
 Bytes Then(Bytes a, const Bytes& b) {
