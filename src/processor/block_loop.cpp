@@ -4,6 +4,7 @@
 // wait on a producer: every list another thread fills is only try-locked.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "composer/markov.h"
 #include "display/netplot.h"
@@ -57,7 +58,9 @@ bool Processor::Take_messages(Midi_list& list, std::mutex* mtx, const char* busy
 }
 
 void Processor::Drain_source(Midi_list& list, std::mutex* mtx, int print, const char* title, const char* busy) {
-  if (!Take_messages(list, mtx, busy, list.size(), L_midi_in) || L_midi_in.empty()) return;
+  // All the list holds, counted under its lock (the producer may be adding to it now).
+  constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
+  if (!Take_messages(list, mtx, busy, all, L_midi_in) || L_midi_in.empty()) return;
   // Printed after the producer's lock is released: the print takes mtx_lirvane.
   if (print == 1) Print_Midi_Messages(L_midi_in, title);
   Recycle_messages(L_midi_out);

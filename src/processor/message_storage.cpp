@@ -42,13 +42,10 @@ void Recycle_messages(Midi_list& list) {
   list.clear();
 }
 
-void Move_messages(Midi_list& from, Midi_list& to) {
-  for (Midi_message& m : from) to.push_back(std::move(m));
-  from.clear();
-}
-
 void Move_first_messages(Midi_list& from, Midi_list& to, std::size_t n) {
   n = std::min(n, from.size());
   for (std::size_t i = 0; i < n; i++) to.push_back(std::move(from[i]));
   from.erase(from.begin(), from.begin() + std::ptrdiff_t(n));
 }
+
+void Move_messages(Midi_list& from, Midi_list& to) { Move_first_messages(from, to, from.size()); }
